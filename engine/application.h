@@ -1,0 +1,35 @@
+// Application: the base of the app object. The platform layer calls it at four moments and runs the frame
+// loop in a window in real time.
+//
+//   class AppShell : public engine::Application { bool applicationDidFinishLaunching() override; ... };
+//   app.initGLContextAttrs();  app.applicationDidFinishLaunching();
+//   app.runWindowLoop();      // until the director ends; maps SDL events to touches, keys and lifecycle
+//
+// Event mapping: left mouse = the finger; Escape and the Android Back key (AC_BACK) = Key::Back;
+// Backspace = Key::Backspace; window minimised / restored and SDL's app lifecycle events = background /
+// foreground.
+#pragma once
+
+union SDL_Event;
+
+namespace engine {
+
+class Application {
+public:
+    virtual ~Application() = default;
+    virtual void initGLContextAttrs() {}
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() = 0;
+    virtual void applicationWillEnterForeground() = 0;
+
+    // Translates one SDL event into director input or a lifecycle call. Returns false on quit.
+    bool handleEvent(const SDL_Event& e);
+    // Real-time loop in the view's window until the director ends or the window closes.
+    void runWindowLoop();
+
+private:
+    bool mouseDown_ = false;
+    bool inBackground_ = false;
+};
+
+} // namespace engine

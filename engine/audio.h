@@ -1,0 +1,66 @@
+// Audio: one looping music track and one-shot effects, through SDL_mixer; or, headless, no device at all:
+// every file is still decoded when played (so a broken sound is caught) and every call is recorded.
+//
+//   audio.playBackgroundMusic("gameBgm.mp3", true);
+//   audio.stopBackgroundMusic();                 // keeps the track loaded
+//   audio.playEffect("btnClick.mp3", false, 1.0f, 0.0f, 1.0f);
+//   audio.pauseAllEffects(); audio.resumeAllEffects(); audio.stopAllEffects();
+//   audio.end();                                 // shuts the device down; further calls are recorded only
+//
+// Records (for the state dump): the music file, state ("playing", "paused", "stopped" or "none") and loop flag,
+// and every effect played since start with the engine time it was played at.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Assets;
+
+struct EffectRecord {
+    std::string file;
+    double t = 0;
+};
+
+struct MusicRecord {
+    std::string file;
+    std::string state = "none";
+    bool loop = false;
+};
+
+class Audio {
+public:
+    // withDevice false: decode-only, no sound. clock gives the engine time for the records.
+    Audio(Assets& assets, bool withDevice, std::function<double()> clock);
+    ~Audio();
+
+    void playBackgroundMusic(const std::string& file, bool loop);
+    void stopBackgroundMusic(bool releaseData = false);
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();
+    bool isBackgroundMusicPlaying() const { return music_.state == "playing"; }
+
+    int playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                   float gain = 1.0f);
+    void pauseAllEffects();
+    void resumeAllEffects();
+    void stopAllEffects();
+    void end();
+
+    const MusicRecord& music() const { return music_; }
+    const std::vector<EffectRecord>& effects() const { return effects_; }
+
+private:
+    struct Device;
+    Assets& assets_;
+    std::function<double()> clock_;
+    std::unique_ptr<Device> device_;
+    MusicRecord music_;
+    std::vector<EffectRecord> effects_;
+};
+
+} // namespace engine

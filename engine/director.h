@@ -1,0 +1,95 @@
+// Director: the scene stack, the frame clock and input dispatch.
+//
+//   Director& d = Engine::get().director();
+//   d.setView(View::create("Demo"));
+//   d.view()->setDesignResolutionSize(1920, 1220, ResolutionPolicy::FixedHeight);
+//   d.runWithScene(SplashScreen::create());
+//   d.replaceScene(HelloWorld::create());            // takes effect between frames
+//   d.replaceSceneWithFade(MainMenu::create(), 0.5); // fade to black and back over 0.5 s
+//   d.pushScene(confirm); d.popScene();
+//   d.stepFrame();                                   // one frame of animationInterval(): input, update, changes
+//
+// Scene changes requested during a frame (from an action call-back, a timer or a touch handler) take effect
+// after the frame's updates; the replaced scene is destroyed then, never under a running call-back. Only the
+// top scene updates and receives input: a scene pushed under another stands still. During a fade the input is
+// held back; the outgoing scene stands still, the incoming one runs while it fades in.
+#pragma once
+
+#include "engine/geometry.h"
+#include "engine/input.h"
+#include "engine/node.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Scene;
+class View;
+class Renderer;
+
+class Director {
+public:
+    Director();
+    ~Director();
+
+    View* view() const { return view_.get(); }
+    void setView(std::unique_ptr<View> view);
+    // Visible window size in design units (after the design resolution is set); the frame size before.
+    Size winSize() const;
+
+    void setDisplayStats(bool on) { displayStats_ = on; }
+    bool displayStats() const { return displayStats_; }
+    void setAnimationInterval(double seconds) { interval_ = seconds; }
+    double animationInterval() const { return interval_; }
+
+    // Scene stack.
+    void runWithScene(std::unique_ptr<Scene> scene);
+    void replaceScene(std::unique_ptr<Scene> scene);
+    void replaceSceneWithFade(std::unique_ptr<Scene> scene, double seconds);
+    // Replaces the whole stack by one scene (optionally with a fade): the scenes beneath are released too.
+    void replaceSceneStack(std::unique_ptr<Scene> scene, double fadeSeconds = 0);
+    void pushScene(std::unique_ptr<Scene> scene);
+    void popScene();
+    Scene* runningScene() const;
+    std::vector<Scene*> sceneStack() const;  // bottom first
+    bool isInTransition() const;
+
+    // Ends the app after the current frame.
+    void end() { ending_ = true; }
+    bool isEnding() const { return ending_; }
+
+    // Frame loop. A stopped loop's stepFrame advances the clock but updates and draws nothing.
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    // One frame: deliver queued input, advance the running scene by animationInterval(), apply scene changes.
+    void stepFrame();
+    // Draws the current frame into the view's renderer (no present).
+    void drawFrame(Renderer& renderer);
+    double time() const { return time_; }        // simulated seconds since launch
+    std::uint64_t frames() const { return frames_; }
+
+    // Input in design units, scene coordinates. Queued and delivered at the start of the next stepFrame.
+    void touchBegan(Vec2 p);
+    void touchMoved(Vec2 p);
+    void touchEnded(Vec2 p);
+    void touchCancelled(Vec2 p);
+    void keyReleased(const KeyEvent& key);
+
+    // Destroys all scenes now (used at shutdown and between tests).
+    void reset();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<View> view_;
+    bool displayStats_ = false;
+    double interval_ = 1.0 / 60.0;
+    bool ending_ = false;
+    bool animating_ = true;
+    double time_ = 0;
+    std::uint64_t frames_ = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,61 @@
+// Engine: the one context object that owns the director, assets, audio, store and the cosmetic random
+// generator. Exactly one exists at a time; Engine::get() reaches it. Tests make a fresh one per case.
+//
+//   engine::EngineConfig cfg;
+//   cfg.headless = true;  cfg.frameWidth = 1920;  cfg.frameHeight = 1080;
+//   cfg.assetRoot = "build/assets";  cfg.dataDir = tmpDir;
+//   engine::Engine eng(cfg);
+//   eng.director().setView(engine::View::create("Demo"));
+//
+// Headless: no window and no audio device; the offscreen frame has the frame size and time advances only when
+// someone calls stepFrame(). SDL subsystems are started here as needed and shut down in the destructor.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <random>
+
+namespace engine {
+
+class Director;
+class Assets;
+class Audio;
+class KeyValueStore;
+
+struct EngineConfig {
+    bool headless = true;
+    int frameWidth = 1920;
+    int frameHeight = 1080;
+    std::filesystem::path assetRoot = "assets";
+    std::filesystem::path dataDir;         // empty: the user's data folder
+    bool strictAssets = false;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& get();
+    static bool exists();
+
+    const EngineConfig& config() const { return config_; }
+    Director& director() { return *director_; }
+    Assets& assets() { return *assets_; }
+    Audio& audio() { return *audio_; }
+    KeyValueStore& store() { return *store_; }
+    // Random numbers for effects only (particles); never rand(), so effects never change the game's draws.
+    std::mt19937& cosmeticRandom() { return cosmetic_; }
+
+private:
+    EngineConfig config_;
+    std::unique_ptr<Assets> assets_;
+    std::unique_ptr<KeyValueStore> store_;
+    std::unique_ptr<Director> director_;
+    std::unique_ptr<Audio> audio_;
+    std::mt19937 cosmetic_{20240611u};
+};
+
+} // namespace engine

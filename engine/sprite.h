@@ -1,0 +1,43 @@
+// Sprite: a picture file drawn at its pixel size (1 pixel = 1 design unit) times the node's scale.
+//
+//   auto s = Sprite::create("panda.png");   // anchor (0.5, 0.5); content size = picture size
+//   s->setFlippedX(true);                   // mirrored horizontally about its centre
+//   s->setTexture("soundoff.png");          // swap the picture; the content size follows
+//
+// A picture that cannot be loaded gives a visible placeholder (a magenta checkerboard of 100 x 100) and one
+// warning naming the file (recorded as a missing asset; an error with strict assets). The game goes on.
+#pragma once
+
+#include "engine/node.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+struct Picture;
+
+class Sprite : public Node {
+public:
+    explicit Sprite(const std::string& picture);
+    static std::unique_ptr<Sprite> create(const std::string& picture) { return std::make_unique<Sprite>(picture); }
+
+    void setTexture(const std::string& picture);
+    const std::string& picture() const { return pictureName_; }
+    void setFlippedX(bool flipped) { flippedX_ = flipped; }
+    bool isFlippedX() const { return flippedX_; }
+    void setColor(Color3B tint) { tint_ = tint; }
+    Color3B color() const { return tint_; }
+
+    void draw(Renderer& renderer, const Affine& world, float opacity) override;
+    const char* typeName() const override { return "Sprite"; }
+    void describe(nlohmann::json& out, const DumpContext& ctx) const override;
+
+private:
+    std::string pictureName_;
+    std::shared_ptr<Picture> picture_;
+    bool flippedX_ = false;
+    Color3B tint_;
+};
+
+} // namespace engine

@@ -1,0 +1,77 @@
+// View: the window (or the offscreen frame when headless), its renderer and the design resolution.
+//
+//   View::setSurfaceAttributes({8, 8, 8, 8, 24, 8, 0});    // before the view exists
+//   auto view = View::create("Demo");                      // window or offscreen, per the engine config
+//   view->setDesignResolutionSize(1920, 1220, ResolutionPolicy::FixedHeight);
+//   view->visibleSize();                                   // 2169 x 1220 on a 1920 x 1080 frame
+//
+// Fixed height: scale = frame height / design height for both axes; visible width = frame width / scale,
+// rounded up to a whole unit. After launch a window resize keeps that design size and scales it to fit the new
+// window, with bars where the aspect ratio no longer matches. F11 toggles fullscreen.
+#pragma once
+
+#include "engine/geometry.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+union SDL_Event;
+
+namespace engine {
+
+class Renderer;
+
+enum class ResolutionPolicy { FixedHeight };
+
+struct SurfaceAttributes {
+    int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8, multisampling = 0;
+};
+
+class View {
+public:
+    static void setSurfaceAttributes(const SurfaceAttributes& attrs);
+    static const SurfaceAttributes& surfaceAttributes();
+    // Creates the window (or an offscreen frame when the engine is headless) of the configured frame size.
+    static std::unique_ptr<View> create(const std::string& title);
+    ~View();
+
+    const std::string& title() const { return title_; }
+    Size frameSize() const { return frameSize_; }          // physical pixels, as reported at creation
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    Size designResolutionSize() const { return design_; }
+    Size visibleSize() const { return visible_; }          // design units
+    float scaleX() const { return scaleX_; }
+    float scaleY() const { return scaleY_; }
+
+    // Design units (scene coordinates) to window pixels (origin top left, y down) and back, taking the
+    // current window size and its bars into account.
+    Vec2 designToScreen(Vec2 p) const;
+    Vec2 screenToDesign(Vec2 px) const;
+
+    bool isHeadless() const { return headless_; }
+    // The renderer; created on first use (an offscreen software renderer when headless).
+    Renderer& renderer();
+    // Handles window events (resize, F11). Returns true when the event was the view's own.
+    bool handleWindowEvent(const SDL_Event& e);
+    // Draws the director's current frame and writes it as a PNG of the frame size.
+    bool saveScreenshot(const std::filesystem::path& file);
+    void present();
+
+private:
+    View() = default;
+    std::string title_;
+    bool headless_ = true;
+    Size frameSize_;
+    Size design_;
+    Size visible_;
+    float scaleX_ = 1, scaleY_ = 1;
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* offscreen_ = nullptr;
+    std::unique_ptr<Renderer> renderer_;
+};
+
+} // namespace engine
