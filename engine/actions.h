@@ -32,6 +32,9 @@ public:
     virtual void start(Node* target);
     // Advances by dt seconds. Returns the unused time (>= 0) once finished, or a negative value while running.
     virtual double step(double dt) = 0;
+    // Ends the action where it stands (the node stops it, or the node was removed): a composition stops its
+    // current steps and starts no further ones, even inside the step that is running now.
+    virtual void stop() { done_ = true; }
     virtual double duration() const = 0;
     bool isDone() const { return done_; }
     Node* target() const { return target_; }

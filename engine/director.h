@@ -10,9 +10,17 @@
 //   d.stepFrame();                                   // one frame of animationInterval(): input, update, changes
 //
 // Scene changes requested during a frame (from an action call-back, a timer or a touch handler) take effect
-// after the frame's updates; the replaced scene is destroyed then, never under a running call-back. Only the
-// top scene updates and receives input: a scene pushed under another stands still. During a fade the input is
-// held back; the outgoing scene stands still, the incoming one runs while it fades in.
+// after the frame's updates; the replaced scene is destroyed then, never under a running call-back. Requested
+// between frames they take effect at once (from inside runAction or a button's activate(), as soon as that
+// returns). Only the top scene updates and receives input: a scene pushed under another stands still. A fade
+// of S seconds darkens the outgoing scene (standing still) over S/2, swaps the scenes and lightens the
+// incoming one (running) over S/2; input that arrives meanwhile is dropped. Popping the only scene ends the app.
+//
+// One frame (stepFrame): queued input goes to the running scene (touch listeners topmost first, see input.h;
+// once a scene change is pending the rest of the queue waits for the next scene), then every node of the
+// running scene advances its timers, actions and frameUpdate in draw order (nodes added and actions started
+// during the frame wait for the next one), then the scene changes apply and removed nodes are freed.
+// drawFrame begins the renderer's frame, then draws the running scene and the fade overlay.
 #pragma once
 
 #include "engine/geometry.h"
@@ -59,7 +67,7 @@ public:
     void end() { ending_ = true; }
     bool isEnding() const { return ending_; }
 
-    // Frame loop. A stopped loop's stepFrame advances the clock but updates and draws nothing.
+    // Frame loop. A stopped loop's stepFrame advances the clock but updates nothing and drops queued input.
     void stopAnimation() { animating_ = false; }
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
@@ -81,6 +89,12 @@ public:
     void reset();
 
 private:
+    void applySceneChanges();
+    void swapInScene(std::unique_ptr<Scene> scene, bool wholeStack);
+    void advanceRunningScene(double dt);
+    static void collectUpdateOrder(Node* node, std::vector<Node*>& out);
+    void deliverInput();
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::unique_ptr<View> view_;

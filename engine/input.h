@@ -24,10 +24,10 @@ struct Touch {
 };
 
 struct TouchListener {
-    std::function<bool(const Touch&)> onBegan;
-    std::function<void(const Touch&)> onMoved;
-    std::function<void(const Touch&)> onEnded;
-    std::function<void(const Touch&)> onCancelled;
+    std::function<bool(const Touch&)> onBegan{};
+    std::function<void(const Touch&)> onMoved{};
+    std::function<void(const Touch&)> onEnded{};
+    std::function<void(const Touch&)> onCancelled{};
     bool swallow = false;
 };
 
@@ -35,11 +35,11 @@ enum class Key { Back, Backspace, Other };
 
 struct KeyEvent {
     Key key = Key::Other;
-    std::string name;   // "back", "backspace", or the SDL key name of any other key
+    std::string name{};   // "back", "backspace", or the SDL key name of any other key
 };
 
 struct KeyListener {
-    std::function<void(const KeyEvent&)> onReleased;
+    std::function<void(const KeyEvent&)> onReleased{};
 };
 
 } // namespace engine

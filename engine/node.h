@@ -11,10 +11,12 @@
 // position is their bottom-left corner) but still scale and rotate about it.
 //
 // Draw and hit order: children sort by local z-order; equal z-orders keep the order they were added in.
+// Moving a child to another z-order puts it last among the children of that z-order (as if added then).
 // Negative z-orders draw before the parent, the rest after. Touch and key events are offered topmost first.
 //
 // Actions, timers and listeners belong to the node and die with it. They advance only while the node is part
-// of the running scene; a scene under a pushed scene stands still.
+// of the running scene; a scene under a pushed scene stands still. Removing a node stops the actions and
+// timers of it and its descendants at once, even in the middle of a sequence (the rest is not run).
 #pragma once
 
 #include "engine/geometry.h"
@@ -37,6 +39,22 @@ class Node;
 struct DumpContext;
 
 inline constexpr int kNoTag = -1;
+
+// While a FrameScope is open (the director opens one around each frame; runAction and button activation open
+// one around the call-backs they run), removed nodes are kept alive and scene changes wait. When the outermost
+// scope closes, the waiting scene changes apply and the removed nodes are freed.
+class FrameScope {
+public:
+    FrameScope();
+    ~FrameScope();
+    FrameScope(const FrameScope&) = delete;
+    FrameScope& operator=(const FrameScope&) = delete;
+    static bool active();
+
+private:
+    friend class Director;
+    static void (*onOutermostClose_)();   // set by the director: applies the scene changes that waited
+};
 
 // A weak reference to a node: reads null once the node is destroyed.
 class NodeRef {
@@ -132,14 +150,17 @@ public:
 
     // --- Actions ------------------------------------------------------------------------------------------
     // Starts the action on this node at once: its zero-length leading steps complete now; the rest advances
-    // with the frames in which this node is part of the running scene.
+    // with the frames in which this node is part of the running scene (an action started during a frame
+    // first advances in the next one). Returns the running action, or null when it finished at once.
     Action* runAction(std::unique_ptr<Action> action);
     void stopAllActions();
     void stopAction(Action* action);
     int numberOfRunningActions() const;
 
     // --- Timers -------------------------------------------------------------------------------------------
-    // Calls fn every `interval` seconds of engine time until unscheduled; `key` names the timer.
+    // Calls fn every `interval` seconds of engine time until unscheduled; `key` names the timer (scheduling
+    // an existing key replaces it). Time counts only while the node is part of the running scene; an interval
+    // of 0 calls fn once a frame.
     void schedule(std::function<void()> fn, double interval, const std::string& key);
     void unschedule(const std::string& key);
     bool isScheduled(const std::string& key) const;
@@ -152,6 +173,7 @@ public:
 
     // --- Frame hooks (used by the director) ------------------------------------------------------------------
     // Advances timers, actions and frameUpdate of this node by dt seconds. Children are walked by the director.
+    // Called outside a frame (a test stepping one node by hand) it advances everything the node has.
     void advance(double dt);
     // Nodes that need a per-frame callback of their own (particles) override this and call wantFrameUpdates().
     virtual void frameUpdate(double dt);
@@ -175,12 +197,22 @@ private:
     friend class Director;
     void addChildNode(std::unique_ptr<Node> child, int zOrder);
     void sortChildren() const;
+    void haltSubtree();        // stops the actions and timers of this node and its descendants
+    void compactLists();       // drops finished actions and cancelled timers when nothing iterates them
+    // Frames get increasing stamps; between frames the stamp is 0. Work stamped with the current frame's
+    // stamp (added or started during it) waits for the next frame.
+    static void beginFrameStamp();
+    static void endFrameStamp();
+    static std::uint64_t frameStamp();
+    static bool startedThisFrame(std::uint64_t stamp);
 
     Node* parent_ = nullptr;
     mutable std::vector<std::unique_ptr<Node>> owned_;
     mutable std::vector<Node*> ordered_;
     mutable bool orderDirty_ = false;
     std::uint64_t arrival_ = 0;
+    std::uint64_t addedStamp_ = 0;  // stamp of the frame in which this node was added to its parent
+    int iterating_ = 0;             // > 0 while this node's actions or timers are being run
 
     Vec2 position_;
     Vec2 anchor_;

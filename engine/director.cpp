@@ -1,0 +1,372 @@
+// Director: scene stack with deferred changes, the fade transition, input dispatch, the update walk and drawing.
+#include "engine/director.h"
+
+#include "engine/renderer.h"
+#include "engine/scene.h"
+#include "engine/view.h"
+#include "engine/engine.h"
+
+#include <deque>
+
+namespace engine {
+
+namespace {
+constexpr double kTimeEpsilon = 1e-6;
+Director* g_current = nullptr;   // the director whose waiting scene changes apply when call-backs are over
+}
+
+struct Director::Impl {
+    enum class OpKind { Replace, Push, Pop, Fade };
+    struct Op {
+        OpKind kind;
+        std::unique_ptr<Scene> scene;
+        double seconds = 0;
+        bool wholeStack = false;
+    };
+    enum class EventKind { Began, Moved, Ended, Cancelled, Key };
+    struct Event {
+        EventKind kind;
+        Vec2 point;
+        KeyEvent key;
+    };
+    struct Claim {
+        NodeRef node;
+        std::size_t listener = 0;
+    };
+    struct Fade {
+        bool active = false;
+        bool swapped = false;
+        bool wholeStack = false;
+        double elapsed = 0;
+        double total = 0;
+        std::unique_ptr<Scene> incoming;
+    };
+
+    std::vector<std::unique_ptr<Scene>> stack;
+    std::vector<Op> pending;
+    std::deque<Event> input;
+    std::vector<Claim> claims;
+    Vec2 touchStart;
+    Fade fade;
+    std::vector<std::unique_ptr<Scene>> dying;   // replaced scenes, destroyed at the end of the frame
+    std::vector<Node*> updateWalk;
+    std::vector<Node*> inputWalk;
+};
+
+namespace {
+
+bool isUnder(const Node* node, const Node* root) {
+    const Node* n = node;
+    while (n->parent()) n = n->parent();
+    return n == root;
+}
+
+bool isShownUnder(const Node* node, const Node* root) {
+    const Node* n = node;
+    for (; n->parent(); n = n->parent())
+        if (!n->isVisible()) return false;
+    return n == root && n->isVisible();
+}
+
+// Nodes in draw order: children below zero, the node, the other children.
+void collectDrawOrder(Node* node, std::vector<Node*>& out, bool skipHidden) {
+    if (skipHidden && !node->isVisible()) return;
+    const auto& kids = node->children();
+    std::size_t i = 0;
+    for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i) collectDrawOrder(kids[i], out, skipHidden);
+    out.push_back(node);
+    for (; i < kids.size(); ++i) collectDrawOrder(kids[i], out, skipHidden);
+}
+
+void drawTree(Renderer& renderer, Node& node, const Affine& parentWorld, float parentOpacity, bool parentCascades) {
+    if (!node.isVisible()) return;
+    const Affine world = parentWorld * node.nodeToParentTransform();
+    float opacity = static_cast<float>(node.opacity());
+    if (parentCascades) opacity *= parentOpacity / 255.0f;
+    const auto& kids = node.children();
+    std::size_t i = 0;
+    for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i)
+        drawTree(renderer, *kids[i], world, opacity, node.cascadeOpacity());
+    node.draw(renderer, world, opacity);
+    for (; i < kids.size(); ++i) drawTree(renderer, *kids[i], world, opacity, node.cascadeOpacity());
+}
+
+} // namespace
+
+Director::Director() : impl_(std::make_unique<Impl>()) {
+    g_current = this;
+    FrameScope::onOutermostClose_ = [] {
+        if (g_current && !g_current->impl_->pending.empty()) g_current->applySceneChanges();
+    };
+}
+
+Director::~Director() {
+    if (g_current == this) {
+        g_current = nullptr;
+        FrameScope::onOutermostClose_ = nullptr;
+    }
+    reset();
+}
+
+void Director::setView(std::unique_ptr<View> view) { view_ = std::move(view); }
+
+Size Director::winSize() const {
+    if (view_) {
+        const Size visible = view_->visibleSize();
+        if (visible.width > 0 && visible.height > 0) return visible;
+        return view_->frameSize();
+    }
+    if (Engine::exists()) {
+        const EngineConfig& c = Engine::get().config();
+        return {static_cast<float>(c.frameWidth), static_cast<float>(c.frameHeight)};
+    }
+    return {};
+}
+
+// --- Scene stack --------------------------------------------------------------------------------------------
+
+void Director::runWithScene(std::unique_ptr<Scene> scene) { replaceScene(std::move(scene)); }
+
+void Director::replaceScene(std::unique_ptr<Scene> scene) {
+    if (!scene) return;
+    impl_->pending.push_back({Impl::OpKind::Replace, std::move(scene)});
+    if (!FrameScope::active()) applySceneChanges();
+}
+
+void Director::replaceSceneWithFade(std::unique_ptr<Scene> scene, double seconds) {
+    if (!scene) return;
+    impl_->pending.push_back({Impl::OpKind::Fade, std::move(scene), seconds, false});
+    if (!FrameScope::active()) applySceneChanges();
+}
+
+void Director::replaceSceneStack(std::unique_ptr<Scene> scene, double fadeSeconds) {
+    if (!scene) return;
+    impl_->pending.push_back({Impl::OpKind::Fade, std::move(scene), fadeSeconds, true});
+    if (!FrameScope::active()) applySceneChanges();
+}
+
+void Director::pushScene(std::unique_ptr<Scene> scene) {
+    if (!scene) return;
+    impl_->pending.push_back({Impl::OpKind::Push, std::move(scene)});
+    if (!FrameScope::active()) applySceneChanges();
+}
+
+void Director::popScene() {
+    impl_->pending.push_back({Impl::OpKind::Pop, nullptr});
+    if (!FrameScope::active()) applySceneChanges();
+}
+
+Scene* Director::runningScene() const { return impl_->stack.empty() ? nullptr : impl_->stack.back().get(); }
+
+std::vector<Scene*> Director::sceneStack() const {
+    std::vector<Scene*> out;
+    for (auto& s : impl_->stack) out.push_back(s.get());
+    return out;
+}
+
+bool Director::isInTransition() const { return impl_->fade.active; }
+
+void Director::swapInScene(std::unique_ptr<Scene> scene, bool wholeStack) {
+    Impl& m = *impl_;
+    if (wholeStack) {
+        while (!m.stack.empty()) {
+            m.dying.push_back(std::move(m.stack.back()));
+            m.stack.pop_back();
+        }
+    } else if (!m.stack.empty()) {
+        m.dying.push_back(std::move(m.stack.back()));
+        m.stack.pop_back();
+    }
+    m.stack.push_back(std::move(scene));
+}
+
+void Director::applySceneChanges() {
+    FrameScope scope;   // destructors of replaced scenes may remove nodes
+    Impl& m = *impl_;
+    while (!m.pending.empty()) {
+        std::vector<Impl::Op> ops;
+        ops.swap(m.pending);
+        for (auto& op : ops) {
+            switch (op.kind) {
+            case Impl::OpKind::Replace:
+                swapInScene(std::move(op.scene), false);
+                break;
+            case Impl::OpKind::Push:
+                m.stack.push_back(std::move(op.scene));
+                break;
+            case Impl::OpKind::Pop:
+                if (m.stack.size() > 1) {
+                    m.dying.push_back(std::move(m.stack.back()));
+                    m.stack.pop_back();
+                } else {
+                    ending_ = true;   // nothing left to show
+                }
+                break;
+            case Impl::OpKind::Fade:
+                if (op.seconds <= kTimeEpsilon) {
+                    swapInScene(std::move(op.scene), op.wholeStack);
+                    break;
+                }
+                // A new fade supersedes one whose scene has not come in yet.
+                if (m.fade.incoming) m.dying.push_back(std::move(m.fade.incoming));
+                m.fade = Impl::Fade{true, false, op.wholeStack, 0, op.seconds, std::move(op.scene)};
+                break;
+            }
+        }
+    }
+    m.dying.clear();
+}
+
+// --- Frame --------------------------------------------------------------------------------------------------
+
+void Director::stepFrame() {
+    time_ += interval_;
+    ++frames_;
+    Impl& m = *impl_;
+    if (!animating_) {
+        m.input.clear();
+        return;
+    }
+    FrameScope scope;
+    Node::beginFrameStamp();
+    applySceneChanges();   // anything requested from a call-back between frames
+    deliverInput();
+    advanceRunningScene(interval_);
+    if (m.fade.active) {
+        m.fade.elapsed += interval_;
+        if (!m.fade.swapped && m.fade.elapsed >= m.fade.total / 2 - kTimeEpsilon) {
+            m.fade.swapped = true;
+            swapInScene(std::move(m.fade.incoming), m.fade.wholeStack);
+        }
+        if (m.fade.elapsed >= m.fade.total - kTimeEpsilon) m.fade = Impl::Fade{};
+    }
+    applySceneChanges();
+    Node::endFrameStamp();
+}
+
+void Director::advanceRunningScene(double dt) {
+    Impl& m = *impl_;
+    Scene* running = runningScene();
+    if (!running) return;
+    if (m.fade.active && !m.fade.swapped) return;   // the outgoing scene stands still
+    // Snapshot first: nodes added during this frame first advance in the next one, and removed nodes
+    // (kept alive until the frame ends) are skipped because they are no longer under the scene.
+    m.updateWalk.clear();
+    collectUpdateOrder(running, m.updateWalk);
+    for (Node* n : m.updateWalk)
+        if (isUnder(n, running)) n->advance(dt);
+}
+
+void Director::collectUpdateOrder(Node* node, std::vector<Node*>& out) {
+    if (Node::startedThisFrame(node->addedStamp_)) return;
+    const auto& kids = node->children();
+    std::size_t i = 0;
+    for (; i < kids.size() && kids[i]->zOrder_ < 0; ++i) collectUpdateOrder(kids[i], out);
+    out.push_back(node);
+    for (; i < kids.size(); ++i) collectUpdateOrder(kids[i], out);
+}
+
+void Director::deliverInput() {
+    Impl& m = *impl_;
+    if (m.fade.active) {   // no input while a transition runs
+        m.input.clear();
+        return;
+    }
+    while (!m.input.empty()) {
+        if (!m.pending.empty()) return;   // the rest goes to the scene that comes next
+        Impl::Event ev = std::move(m.input.front());
+        m.input.pop_front();
+        Scene* running = runningScene();
+        if (!running) continue;
+        switch (ev.kind) {
+        case Impl::EventKind::Began: {
+            m.claims.clear();
+            m.touchStart = ev.point;
+            const Touch touch{ev.point, ev.point};
+            m.inputWalk.clear();
+            collectDrawOrder(running, m.inputWalk, true);
+            const std::vector<Node*> order(m.inputWalk.rbegin(), m.inputWalk.rend());
+            bool swallowed = false;
+            for (Node* n : order) {
+                if (swallowed) break;
+                for (std::size_t i = 0; i < n->touchListeners().size(); ++i) {
+                    if (!isShownUnder(n, running)) break;   // hidden or removed by an earlier listener
+                    const TouchListener listener = n->touchListeners()[i];
+                    if (!listener.onBegan || !listener.onBegan(touch)) continue;
+                    m.claims.push_back({NodeRef(n), i});
+                    if (listener.swallow) {
+                        swallowed = true;
+                        break;
+                    }
+                }
+            }
+            break;
+        }
+        case Impl::EventKind::Moved:
+        case Impl::EventKind::Ended:
+        case Impl::EventKind::Cancelled: {
+            const Touch touch{ev.point, m.touchStart};
+            const std::vector<Impl::Claim> claims = m.claims;
+            if (ev.kind != Impl::EventKind::Moved) m.claims.clear();
+            for (const auto& claim : claims) {
+                Node* n = claim.node.get();
+                if (!n || !isUnder(n, running)) continue;
+                const TouchListener listener = n->touchListeners()[claim.listener];
+                const auto& fn = ev.kind == Impl::EventKind::Moved   ? listener.onMoved
+                                 : ev.kind == Impl::EventKind::Ended ? listener.onEnded
+                                                                      : listener.onCancelled;
+                if (fn) fn(touch);
+            }
+            break;
+        }
+        case Impl::EventKind::Key: {
+            m.inputWalk.clear();
+            collectDrawOrder(running, m.inputWalk, false);
+            const std::vector<Node*> order(m.inputWalk.rbegin(), m.inputWalk.rend());
+            for (Node* n : order) {
+                for (std::size_t i = 0; i < n->keyListeners().size(); ++i) {
+                    if (!isUnder(n, running)) break;
+                    const KeyListener listener = n->keyListeners()[i];
+                    if (listener.onReleased) listener.onReleased(ev.key);
+                }
+            }
+            break;
+        }
+        }
+    }
+}
+
+void Director::drawFrame(Renderer& renderer) {
+    renderer.beginFrame();
+    if (Scene* running = runningScene()) drawTree(renderer, *running, Affine{}, 255.0f, false);
+    const Impl::Fade& f = impl_->fade;
+    if (f.active && f.total > 0) {
+        const double half = f.total / 2;
+        double level = f.swapped ? 1.0 - (f.elapsed - half) / half : f.elapsed / half;
+        level = level < 0 ? 0 : level > 1 ? 1 : level;
+        const Size win = winSize();
+        renderer.fillRect(Affine{}, win, {0, 0, 0, static_cast<std::uint8_t>(level * 255.0 + 0.5)});
+    }
+}
+
+// --- Input --------------------------------------------------------------------------------------------------
+
+void Director::touchBegan(Vec2 p) { impl_->input.push_back({Impl::EventKind::Began, p, {}}); }
+void Director::touchMoved(Vec2 p) { impl_->input.push_back({Impl::EventKind::Moved, p, {}}); }
+void Director::touchEnded(Vec2 p) { impl_->input.push_back({Impl::EventKind::Ended, p, {}}); }
+void Director::touchCancelled(Vec2 p) { impl_->input.push_back({Impl::EventKind::Cancelled, p, {}}); }
+void Director::keyReleased(const KeyEvent& key) { impl_->input.push_back({Impl::EventKind::Key, {}, key}); }
+
+void Director::reset() {
+    FrameScope scope;
+    Impl& m = *impl_;
+    m.input.clear();
+    m.claims.clear();
+    m.pending.clear();
+    m.fade = Impl::Fade{};
+    while (!m.stack.empty()) m.stack.pop_back();
+    m.dying.clear();
+    ending_ = false;
+}
+
+} // namespace engine

@@ -1,0 +1,71 @@
+// Engine: builds and tears down the one context object in a fixed order.
+#include "engine/engine.h"
+
+#include "engine/assets.h"
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/store.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <stdexcept>
+
+namespace engine {
+
+namespace {
+
+Engine* g_instance = nullptr;
+
+std::filesystem::path userDataFolder() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "sortmatch";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "sortmatch";
+    return std::filesystem::path(".sortmatch");
+}
+
+} // namespace
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+    if (g_instance) throw std::logic_error("engine::Engine: only one engine may exist at a time");
+    g_instance = this;
+
+    // The core and the PNG decoder here; the view starts video, Audio the audio device and SDL_mixer, and
+    // labels SDL_ttf, each as it needs them.
+    SDL_Init(0);
+    IMG_Init(IMG_INIT_PNG);
+
+    const std::filesystem::path dataDir = config_.dataDir.empty() ? userDataFolder() : config_.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) std::cerr << "warning: cannot create the data folder " << dataDir.string() << ": " << ec.message() << "\n";
+
+    assets_ = std::make_unique<Assets>(config_.assetRoot, config_.strictAssets);
+    store_ = std::make_unique<KeyValueStore>(dataDir / "settings.json");
+    director_ = std::make_unique<Director>();
+    audio_ = std::make_unique<Audio>(*assets_, !config_.headless,
+                                     [this] { return director_ ? director_->time() : 0.0; });
+}
+
+Engine::~Engine() {
+    // Scenes first (they hold pictures and call nothing once gone), then the view and its renderer, then audio.
+    director_->reset();
+    director_.reset();
+    audio_.reset();
+    store_.reset();
+    assets_.reset();
+    IMG_Quit();
+    SDL_Quit();
+    g_instance = nullptr;
+}
+
+Engine& Engine::get() {
+    if (!g_instance) throw std::logic_error("engine::Engine::get: no engine exists");
+    return *g_instance;
+}
+
+bool Engine::exists() { return g_instance != nullptr; }
+
+} // namespace engine
