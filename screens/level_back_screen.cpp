@@ -1,11 +1,83 @@
 #include "screens/level_back_screen.h"
 
-std::unique_ptr<engine::Scene> LevelBackScreen::createScene() {
-    auto scene = std::make_unique<engine::Scene>();
+#include "ads/ads.h"
+#include "app/decor.h"
+#include "app/globals.h"
+#include "app/sound.h"
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/engine.h"
+#include "engine/sprite.h"
+#include "screens/main_menu.h"
+
+using namespace engine;
+
+std::unique_ptr<Scene> LevelBackScreen::createScene() {
+    auto scene = std::make_unique<Scene>();
     auto layer = std::make_unique<LevelBackScreen>();
     if (!layer->init()) return nullptr;
     scene->addChild(std::move(layer));
     return scene;
 }
 
-bool LevelBackScreen::init() { return true; }
+bool LevelBackScreen::init() {
+    addKeyListener({.onReleased = [this](const KeyEvent& key) { onKeyReleased(key); }});
+    TouchListener touches;
+    touches.onBegan = [this](const Touch& touch) { return onTouchBegan(touch); };
+    touches.onMoved = [](const Touch&) {};
+    touches.onEnded = [](const Touch&) {};
+    touches.swallow = true;
+    addTouchListener(std::move(touches));
+
+    Engine::get().audio().pauseAllEffects();
+    CustomClass::HideBannerAd();
+    CustomClass::ShowNativeBannerAd();
+
+    const Size winSize = Engine::get().director().winSize();
+    const Vec2 c{winSize.width / 2, winSize.height / 2};
+    decor::addDoubleBackground(*this, decor::levelBackgroundPicture(MainLevel, SubLevel), winSize);
+    decor::addDecorationStrips(*this, winSize);
+
+    auto place = [this, c](const char* picture, Vec2 offset) {
+        auto* sprite = addChild(Sprite::create(picture));
+        sprite->setPosition(c + offset);
+        sprite->setScale(2.0f);
+        return sprite;
+    };
+    panelSprite = place("AreYouSure?.png", {0, -450});
+    yesButton = place("UI_YesBtn.png", {800, 250});
+    moreButton = place("UI_MoreGameBtn.png", {800, 0});
+    noButton = place("UI_NoBtn.png", {800, -250});
+    return true;
+}
+
+bool LevelBackScreen::onTouchBegan(const Touch& touch) {
+    const Vec2 p = touch.location;
+    Director& director = Engine::get().director();
+    Audio& audio = Engine::get().audio();
+    if (yesButton->boundingBox().containsPoint(p)) {
+        CustomClass::ShowBannerAd();
+        CustomClass::HideNativeBannerAd();
+        audio.stopAllEffects();
+        playSFX(kClickSound);
+        // The whole stack goes: the paused play scene beneath is released along with this confirmation.
+        director.replaceSceneStack(MainMenu::create(), 0.5);
+    } else if (moreButton->boundingBox().containsPoint(p)) {
+        playSFX(kClickSound);
+        Pelitor::showMoreApps();
+    } else if (noButton->boundingBox().containsPoint(p)) {
+        CustomClass::ShowBannerAd();
+        CustomClass::HideNativeBannerAd();
+        audio.resumeAllEffects();
+        playSFX(kClickSound);
+        director.popScene();
+    }
+    return true;
+}
+
+void LevelBackScreen::onKeyReleased(const KeyEvent& key) {
+    if (key.key != Key::Back) return;
+    CustomClass::ShowBannerAd();
+    CustomClass::HideNativeBannerAd();
+    Engine::get().director().popScene();
+}

@@ -1,0 +1,46 @@
+#include "app/decor.h"
+
+#include "app/globals.h"
+#include "engine/actions.h"
+#include "engine/sprite.h"
+
+namespace decor {
+
+BackgroundPair addDoubleBackground(engine::Node& parent, const std::string& picture, engine::Size winSize,
+                                   int zOrder) {
+    const engine::Vec2 centre{winSize.width / 2, winSize.height / 2};
+    BackgroundPair pair;
+    pair.stretched = parent.addChild(engine::Sprite::create(picture), zOrder);
+    pair.stretched->setPosition(centre);
+    pair.stretched->setScaleX(1.2f);
+    pair.plain = parent.addChild(engine::Sprite::create(picture), zOrder);
+    pair.plain->setPosition(centre);
+    return pair;
+}
+
+StripPair addDecorationStrips(engine::Node& parent, engine::Size winSize, int zOrder) {
+    const float w = winSize.width;
+    const float midY = winSize.height / 2;
+    StripPair strips;
+    strips.left = parent.addChild(engine::Sprite::create(kStripPicture), zOrder);
+    strips.left->setPosition({-160, midY});
+    strips.right = parent.addChild(engine::Sprite::create(kStripPicture), zOrder);
+    strips.right->setFlippedX(true);
+    strips.right->setPosition({w + 160, midY});
+    if (isBigScreen == 1) {
+        strips.left->runAction(engine::moveTo(0, {80, midY}));
+        strips.right->runAction(engine::moveTo(0, {w - 80, midY}));
+    } else {
+        strips.left->runAction(engine::moveTo(0.5, {-60, midY}));
+        strips.right->runAction(engine::moveTo(0.5, {w + 60, midY}));
+    }
+    return strips;
+}
+
+std::string levelBackgroundPicture(int mainLevel, int subLevel) {
+    int s = subLevel;
+    if (mainLevel == 1 && (subLevel == 3 || subLevel == 5)) s = subLevel - 1;
+    return "level_" + std::to_string(mainLevel) + "_sub_" + std::to_string(s) + ".png";
+}
+
+} // namespace decor

@@ -1,0 +1,47 @@
+// Scenery shared by the title, level select, play and quit confirmation scenes.
+//
+//   decor::addDoubleBackground(*this, "mainBg.png", winSize);
+//   decor::addDecorationStrips(*this, winSize);
+//   decor::addDoubleBackground(*this, decor::levelBackgroundPicture(MainLevel, SubLevel), winSize);
+//
+// Double background: the picture is drawn twice at the window centre, the lower copy stretched horizontally to
+// width scale 1.2 and the upper one unscaled on top, so that wide screens show no empty sides.
+// Decoration strips: two "Yello_LineBG.png" at mid-height, the right one mirrored, starting 160 units outside
+// the left and right edges. With isBigScreen = 1 they are moved at once (a move of duration 0) to 80 units
+// inside each edge; otherwise they glide in a linear move of 0.5 s to 60 units outside each edge.
+// Both helpers add their sprites to `parent` at the given z-order, lower copy / left strip first; the sprites
+// belong to the scene graph, the returned pointers are non-owning.
+#pragma once
+
+#include "engine/geometry.h"
+
+#include <string>
+
+namespace engine {
+class Node;
+class Sprite;
+} // namespace engine
+
+namespace decor {
+
+inline constexpr const char* kStripPicture = "Yello_LineBG.png";
+
+struct BackgroundPair {
+    engine::Sprite* stretched = nullptr;  // width scale 1.2, drawn first
+    engine::Sprite* plain = nullptr;      // unscaled, on top
+};
+
+struct StripPair {
+    engine::Sprite* left = nullptr;
+    engine::Sprite* right = nullptr;  // mirrored horizontally
+};
+
+BackgroundPair addDoubleBackground(engine::Node& parent, const std::string& picture, engine::Size winSize,
+                                   int zOrder = 0);
+StripPair addDecorationStrips(engine::Node& parent, engine::Size winSize, int zOrder = 0);
+
+// The background picture of a play scene and of the quit confirmation over it: "level_ML_sub_S.png" with
+// S = subLevel, except that main level 1 sub-levels 3 and 5 show the pictures of sub-levels 2 and 4.
+std::string levelBackgroundPicture(int mainLevel, int subLevel);
+
+} // namespace decor

@@ -1,0 +1,119 @@
+// A headless engine per test on a 1920 x 1080 frame (2169 x 1220 design units), a fresh settings folder, the
+// globals and the ad log reset, the ad log stamped with engine time. Time advances frame by frame.
+//
+//   class MyTest : public ScreenFixture {};
+//   TEST_F(MyTest, X) { run(MainMenu::create()); seconds(1.0); tap(centre()); EXPECT_EQ(adCalls(), ...); }
+#pragma once
+
+#include "ads/ads.h"
+#include "app/globals.h"
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/scene.h"
+#include "engine/store.h"
+#include "engine/view.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+class ScreenFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string leaf = std::string("screens_tests_") + info->test_suite_name() + "_" + info->name();
+        for (char& ch : leaf)
+            if (ch == '/') ch = '_';
+        dataDir_ = std::filesystem::temp_directory_path() / leaf;
+        std::filesystem::remove_all(dataDir_);
+        std::filesystem::create_directories(dataDir_);
+        engine::EngineConfig config;
+        config.headless = true;
+        config.frameWidth = 1920;
+        config.frameHeight = 1080;
+        config.assetRoot = SORTMATCH_TEST_ASSETS;
+        config.dataDir = dataDir_;
+        engine_ = std::make_unique<engine::Engine>(config);
+        director().setView(engine::View::create("Demo"));
+        director().view()->setDesignResolutionSize(1920, 1220, engine::ResolutionPolicy::FixedHeight);
+        resetGlobals();
+        ads::clearCallLog();
+        ads::setClock([] { return engine::Engine::get().director().time(); });
+    }
+
+    void TearDown() override {
+        director().reset();
+        ads::setClock({});
+        engine_.reset();
+        std::filesystem::remove_all(dataDir_);
+    }
+
+    engine::Director& director() { return engine::Engine::get().director(); }
+    engine::KeyValueStore& store() { return engine::Engine::get().store(); }
+    engine::Audio& audio() { return engine::Engine::get().audio(); }
+    engine::Size winSize() { return director().winSize(); }
+    engine::Vec2 centre() { return {winSize().width / 2, winSize().height / 2}; }
+
+    template <class S>
+    S* run(std::unique_ptr<S> scene) {
+        S* raw = scene.get();
+        director().runWithScene(std::move(scene));
+        return raw;
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) director().stepFrame();
+    }
+    void seconds(double s) { frames(static_cast<int>(std::lround(s * 60))); }
+
+    // One frame with a touch that goes down and up at p.
+    void tap(engine::Vec2 p) {
+        director().touchBegan(p);
+        director().touchEnded(p);
+        director().stepFrame();
+    }
+    // One frame with a key released.
+    void key(engine::Key k, const std::string& name) {
+        director().keyReleased({k, name});
+        director().stepFrame();
+    }
+
+    // The calls the scenes make into the ad bridge, in order (plugin-level and listener entries left out).
+    static std::vector<std::string> adCalls() {
+        static const std::vector<std::string> sceneCalls = {"ShowAdmobFullScreen", "ShowBannerAd",
+                                                            "HideBannerAd",        "ShowNativeBannerAd",
+                                                            "HideNativeBannerAd",  "showMoreApps"};
+        std::vector<std::string> out;
+        for (const ads::AdCall& c : ads::callLog())
+            for (const auto& name : sceneCalls)
+                if (c.call == name) out.push_back(c.call);
+        return out;
+    }
+
+    int effectCount(const std::string& file) {
+        int n = 0;
+        for (const auto& e : audio().effects()) n += e.file == file;
+        return n;
+    }
+    int clicks() { return effectCount("btnClick.mp3"); }
+
+    std::string runningClass() {
+        engine::Scene* s = director().runningScene();
+        if (!s) return "";
+        if (!s->className().empty()) return s->className();
+        // A plain scene holding one layer of ours (the quit confirmation) is named by that layer.
+        for (engine::Node* child : s->children())
+            if (!child->className().empty()) return child->className();
+        return "";
+    }
+
+private:
+    std::filesystem::path dataDir_;
+    std::unique_ptr<engine::Engine> engine_;
+};
