@@ -24,6 +24,9 @@ class Assets;
 struct EffectRecord {
     std::string file;
     double t = 0;
+    // As asked for. Pitch is kept for the record only: the mixer plays every effect at its own pitch.
+    bool loop = false;
+    float pitch = 1, pan = 0, gain = 1;
 };
 
 struct MusicRecord {
@@ -34,6 +37,8 @@ struct MusicRecord {
 
 class Audio {
 public:
+    // With a device the mixer plays through the system's audio output (falling back to decode-only when no
+    // device can be opened); without one it opens SDL's "dummy" driver only to decode, and plays nothing.
     // withDevice false: decode-only, no sound. clock gives the engine time for the records.
     Audio(Assets& assets, bool withDevice, std::function<double()> clock);
     ~Audio();
@@ -50,6 +55,8 @@ public:
     void resumeAllEffects();
     void stopAllEffects();
     void end();
+    // True when sound actually reaches a device.
+    bool hasDevice() const;
 
     const MusicRecord& music() const { return music_; }
     const std::vector<EffectRecord>& effects() const { return effects_; }

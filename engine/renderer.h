@@ -10,6 +10,7 @@
 #include "engine/geometry.h"
 
 #include <memory>
+#include <unordered_set>
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -38,13 +39,25 @@ public:
                            Color4B tint, BlendMode blend = BlendMode::Alpha);
     void fillRect(const Affine& world, Size size, Color4B color);
     SDL_Surface* readPixels() const;
+    // Number of quads drawn since beginFrame (pictures, regions and filled rectangles).
+    int quadsThisFrame() const { return quads_; }
+
+    // Frees the texture a picture holds, whichever renderer made it (safe after that renderer is gone:
+    // a renderer frees its pictures' textures when it is destroyed). Called when a picture dies.
+    static void releaseTexture(Picture& picture);
 
 private:
     SDL_Texture* textureFor(Picture& picture);
+    void drawQuad(SDL_Texture* texture, const Affine& world, float x0, float y0, float x1, float y1, float u0,
+                  float v0, float u1, float v1, Color4B color, BlendMode blend);
     SDL_Renderer* sdl_;
     float scale_ = 1;
     Vec2 offset_;
     int outW_ = 0, outH_ = 0;
+    bool linearFiltering_ = false;
+    bool software_ = false;
+    int quads_ = 0;
+    std::unordered_set<Picture*> textured_;  // pictures holding a texture of this renderer
 };
 
 } // namespace engine

@@ -36,6 +36,9 @@ public:
     static void setSurfaceAttributes(const SurfaceAttributes& attrs);
     static const SurfaceAttributes& surfaceAttributes();
     // Creates the window (or an offscreen frame when the engine is headless) of the configured frame size.
+    // Returns null, with an error on stderr, when no window can be opened (no display: use headless).
+    // A window uses the accelerated SDL renderer, falling back to the software one; the environment variable
+    // SORTMATCH_RENDERER=software or =accelerated forces a choice.
     static std::unique_ptr<View> create(const std::string& title);
     ~View();
 
@@ -56,13 +59,21 @@ public:
     // The renderer; created on first use (an offscreen software renderer when headless).
     Renderer& renderer();
     // Handles window events (resize, F11). Returns true when the event was the view's own.
+    // Headless, a resize event resizes the offscreen frame (so tests can see the letterbox).
     bool handleWindowEvent(const SDL_Event& e);
+    // The current window (or offscreen frame) size in window coordinates; the frame size until a resize.
+    Size windowSize() const { return windowSize_; }
+    // Name of the SDL renderer in use ("software", "opengl", ...).
+    std::string rendererName();
     // Draws the director's current frame and writes it as a PNG of the frame size.
     bool saveScreenshot(const std::filesystem::path& file);
     void present();
 
 private:
     View() = default;
+    void createRenderer();
+    void destroyRenderer();
+    void updateMapping();
     std::string title_;
     bool headless_ = true;
     Size frameSize_;
@@ -71,7 +82,13 @@ private:
     float scaleX_ = 1, scaleY_ = 1;
     SDL_Window* window_ = nullptr;
     SDL_Surface* offscreen_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
+    bool videoStarted_ = false;
+    Size windowSize_;          // window coordinates (points)
+    float fitWidth_ = 0;        // design width the frame showed at launch, unrounded
+    float mapScale_ = 1;        // design units -> window coordinates, after resizes
+    Vec2 mapOffset_;            // bars: window-coordinate offset of the design area (x from left, y from bottom)
 };
 
 } // namespace engine

@@ -1,0 +1,112 @@
+#include "engine/application.h"
+
+#include "engine/director.h"
+#include "engine/engine.h"
+#include "engine/view.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace engine {
+
+bool Application::handleEvent(const SDL_Event& e) {
+    Director& director = Engine::get().director();
+    View* view = director.view();
+    if (view && view->handleWindowEvent(e)) return true;
+    auto toDesign = [view](int x, int y) {
+        Vec2 p{static_cast<float>(x), static_cast<float>(y)};
+        return view ? view->screenToDesign(p) : p;
+    };
+    auto goBackground = [this] {
+        if (inBackground_) return;
+        inBackground_ = true;
+        applicationDidEnterBackground();
+    };
+    auto goForeground = [this] {
+        if (!inBackground_) return;
+        inBackground_ = false;
+        applicationWillEnterForeground();
+    };
+
+    switch (e.type) {
+    case SDL_QUIT:
+        return false;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
+            mouseDown_ = true;
+            director.touchBegan(toDesign(e.button.x, e.button.y));
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (mouseDown_) director.touchMoved(toDesign(e.motion.x, e.motion.y));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+            mouseDown_ = false;
+            director.touchEnded(toDesign(e.button.x, e.button.y));
+        }
+        break;
+    case SDL_KEYUP: {
+        KeyEvent key;
+        const SDL_Keycode sym = e.key.keysym.sym;
+        if (sym == SDLK_ESCAPE || sym == SDLK_AC_BACK) {
+            key = {Key::Back, "back"};
+        } else if (sym == SDLK_BACKSPACE) {
+            key = {Key::Backspace, "backspace"};
+        } else {
+            key = {Key::Other, SDL_GetKeyName(sym)};
+        }
+        director.keyReleased(key);
+        break;
+    }
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) goBackground();
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED) goForeground();
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        goBackground();
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        goForeground();
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void Application::runWindowLoop() {
+    Director& director = Engine::get().director();
+    const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
+    Uint64 next = SDL_GetPerformanceCounter();
+    while (!director.isEnding()) {
+        SDL_Event e;
+        bool quit = false;
+        while (SDL_PollEvent(&e))
+            if (!handleEvent(e)) quit = true;
+        if (quit) break;
+
+        director.stepFrame();
+        View* view = director.view();
+        if (view && director.isAnimating() && !director.isEnding()) {
+            director.drawFrame(view->renderer());
+            view->present();
+        }
+
+        // Wait for the next frame of the director's interval; after a stall, start counting afresh.
+        const auto interval = static_cast<Uint64>(director.animationInterval() * static_cast<double>(ticksPerSecond));
+        next += std::max<Uint64>(interval, 1);
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (now >= next) {
+            next = now;
+            continue;
+        }
+        const Uint64 waitMs = (next - now) * 1000 / ticksPerSecond;
+        if (waitMs > 1) SDL_Delay(static_cast<Uint32>(waitMs - 1));
+        while (SDL_GetPerformanceCounter() < next) {
+        }
+    }
+}
+
+} // namespace engine

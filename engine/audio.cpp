@@ -1,0 +1,161 @@
+#include "engine/audio.h"
+
+#include "engine/assets.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <unordered_map>
+
+namespace engine {
+
+// The open mixer: decoded effects by file (null when a file could not be decoded) and the music track.
+struct Audio::Device {
+    bool playing = false;  // false: opened on the dummy driver to decode only
+    std::unordered_map<std::string, Mix_Chunk*> chunks;
+    Mix_Music* music = nullptr;
+    std::string musicFile;
+
+    ~Device() {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        for (auto& [file, chunk] : chunks)
+            if (chunk) Mix_FreeChunk(chunk);
+        if (music) Mix_FreeMusic(music);
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+};
+
+namespace {
+
+constexpr int kChannels = 16;
+
+bool openMixer(bool realDevice) {
+    if (!realDevice) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!realDevice) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (!ok) return false;
+    Mix_Init(MIX_INIT_MP3);
+    // A small buffer keeps opening and closing the decode-only mixer quick.
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, realDevice ? 2048 : 512) != 0) {
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_AllocateChannels(kChannels);
+    if (!realDevice) Mix_Pause(-1);
+    return true;
+}
+
+} // namespace
+
+Audio::Audio(Assets& assets, bool withDevice, std::function<double()> clock)
+    : assets_(assets), clock_(std::move(clock)) {
+    bool playing = withDevice && openMixer(true);
+    if (withDevice && !playing)
+        std::fprintf(stderr, "warning: no audio device (%s); sounds are decoded but not played\n", SDL_GetError());
+    if (playing || openMixer(false)) {
+        device_ = std::make_unique<Device>();
+        device_->playing = playing;
+    } else {
+        std::fprintf(stderr, "warning: audio decoding unavailable (%s)\n", SDL_GetError());
+    }
+}
+
+Audio::~Audio() { end(); }
+
+bool Audio::hasDevice() const { return device_ && device_->playing; }
+
+void Audio::playBackgroundMusic(const std::string& file, bool loop) {
+    music_ = {file, "playing", loop};
+    if (!device_) return;
+    if (device_->musicFile != file || !device_->music) {
+        Mix_HaltMusic();
+        if (device_->music) Mix_FreeMusic(device_->music);
+        device_->music = nullptr;
+        device_->musicFile = file;
+        std::filesystem::path path = assets_.pathOf(file);
+        if (path.empty()) return;
+        device_->music = Mix_LoadMUS(path.string().c_str());
+        if (!device_->music) {
+            assets_.reportMissing(file, Mix_GetError());
+            return;
+        }
+    }
+    if (device_->playing && device_->music) Mix_PlayMusic(device_->music, loop ? -1 : 0);
+}
+
+void Audio::stopBackgroundMusic(bool releaseData) {
+    if (music_.state != "none") music_.state = "stopped";
+    if (!device_) return;
+    if (device_->playing) Mix_HaltMusic();
+    if (releaseData && device_->music) {
+        Mix_FreeMusic(device_->music);
+        device_->music = nullptr;
+        device_->musicFile.clear();
+    }
+}
+
+void Audio::pauseBackgroundMusic() {
+    if (music_.state == "playing") music_.state = "paused";
+    if (device_ && device_->playing) Mix_PauseMusic();
+}
+
+void Audio::resumeBackgroundMusic() {
+    if (music_.state == "paused") music_.state = "playing";
+    if (device_ && device_->playing) Mix_ResumeMusic();
+}
+
+int Audio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
+    EffectRecord record;
+    record.file = file;
+    record.t = clock_ ? clock_() : 0.0;
+    record.loop = loop;
+    record.pitch = pitch;
+    record.pan = pan;
+    record.gain = gain;
+    effects_.push_back(record);
+    if (!device_) return -1;
+
+    auto found = device_->chunks.find(file);
+    if (found == device_->chunks.end()) {
+        Mix_Chunk* chunk = nullptr;
+        std::filesystem::path path = assets_.pathOf(file);
+        if (!path.empty()) {
+            chunk = Mix_LoadWAV(path.string().c_str());  // decodes the whole file now
+            if (!chunk) assets_.reportMissing(file, Mix_GetError());
+        }
+        found = device_->chunks.emplace(file, chunk).first;
+    }
+    Mix_Chunk* chunk = found->second;
+    if (!chunk || !device_->playing) return -1;
+
+    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel < 0) return -1;
+    Mix_Volume(channel, static_cast<int>(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+    const float p = std::clamp(pan, -1.0f, 1.0f);
+    const auto left = static_cast<Uint8>(p > 0 ? 255 * (1 - p) : 255);
+    const auto right = static_cast<Uint8>(p < 0 ? 255 * (1 + p) : 255);
+    Mix_SetPanning(channel, left, right);
+    return channel;
+}
+
+void Audio::pauseAllEffects() {
+    if (device_ && device_->playing) Mix_Pause(-1);
+}
+
+void Audio::resumeAllEffects() {
+    if (device_ && device_->playing) Mix_Resume(-1);
+}
+
+void Audio::stopAllEffects() {
+    if (device_ && device_->playing) Mix_HaltChannel(-1);
+}
+
+void Audio::end() { device_.reset(); }
+
+} // namespace engine

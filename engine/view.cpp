@@ -1,0 +1,191 @@
+#include "engine/view.h"
+
+#include "engine/director.h"
+#include "engine/engine.h"
+#include "engine/renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+SurfaceAttributes gAttributes;
+
+void applySurfaceAttributes(const SurfaceAttributes& a) {
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, a.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, a.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, a.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, a.alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencil);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, a.multisampling > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.multisampling);
+}
+} // namespace
+
+void View::setSurfaceAttributes(const SurfaceAttributes& attrs) { gAttributes = attrs; }
+const SurfaceAttributes& View::surfaceAttributes() { return gAttributes; }
+
+std::unique_ptr<View> View::create(const std::string& title) {
+    const EngineConfig cfg = Engine::exists() ? Engine::get().config() : EngineConfig{};
+    std::unique_ptr<View> v(new View());
+    v->title_ = title;
+    v->headless_ = cfg.headless;
+    v->frameSize_ = {static_cast<float>(cfg.frameWidth), static_cast<float>(cfg.frameHeight)};
+    v->design_ = v->visible_ = v->frameSize_;
+    v->fitWidth_ = v->frameSize_.width;
+    v->windowSize_ = v->frameSize_;
+
+    if (!v->headless_) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            std::fprintf(stderr, "error: cannot open a window (%s); run with --headless\n", SDL_GetError());
+            return nullptr;
+        }
+        v->videoStarted_ = true;
+        applySurfaceAttributes(gAttributes);
+        v->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, cfg.frameWidth,
+                                      cfg.frameHeight, SDL_WINDOW_RESIZABLE);
+        if (!v->window_) {
+            std::fprintf(stderr, "error: cannot open a window (%s); run with --headless\n", SDL_GetError());
+            return nullptr;
+        }
+    }
+    v->updateMapping();
+    return v;
+}
+
+View::~View() {
+    destroyRenderer();
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void View::createRenderer() {
+    if (headless_) {
+        // ARGB8888: the software blitters' fast paths (about twice as fast as RGBA32 for scaled copies).
+        offscreen_ = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(windowSize_.width),
+                                                    static_cast<int>(windowSize_.height), 32, SDL_PIXELFORMAT_ARGB8888);
+        if (offscreen_) sdlRenderer_ = SDL_CreateSoftwareRenderer(offscreen_);
+    } else {
+        const char* choice = std::getenv("SORTMATCH_RENDERER");
+        const bool software = choice && std::strcmp(choice, "software") == 0;
+        if (!software) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!sdlRenderer_) {
+            // Without this the window surface goes through a texture and costs several ms per frame.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+    }
+    if (!sdlRenderer_) {
+        std::fprintf(stderr, "error: cannot create a renderer (%s)\n", SDL_GetError());
+        std::abort();
+    }
+    renderer_ = std::make_unique<Renderer>(sdlRenderer_);
+    updateMapping();
+}
+
+void View::destroyRenderer() {
+    renderer_.reset();  // frees the textures it made
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    sdlRenderer_ = nullptr;
+    if (offscreen_) SDL_FreeSurface(offscreen_);
+    offscreen_ = nullptr;
+}
+
+Renderer& View::renderer() {
+    if (!renderer_) createRenderer();
+    return *renderer_;
+}
+
+std::string View::rendererName() {
+    SDL_RendererInfo info{};
+    renderer();
+    if (SDL_GetRendererInfo(sdlRenderer_, &info) != 0 || !info.name) return {};
+    return info.name;
+}
+
+void View::setDesignResolutionSize(float width, float height, ResolutionPolicy) {
+    design_ = {width, height};
+    // Fixed height: both axes share frame height / design height; the visible width follows the screen.
+    scaleX_ = scaleY_ = frameSize_.height / height;
+    const double exactWidth = static_cast<double>(frameSize_.width) * height / frameSize_.height;
+    visible_ = {static_cast<float>(std::ceil(exactWidth - 1e-6)), height};
+    fitWidth_ = static_cast<float>(exactWidth);
+    updateMapping();
+}
+
+void View::updateMapping() {
+    // The design area (fitWidth_ x visible height) scaled to fit the window, centred, bars where it is narrower.
+    const float visH = visible_.height;
+    mapScale_ = std::min(windowSize_.width / fitWidth_, windowSize_.height / visH);
+    if (windowSize_ == frameSize_) mapScale_ = windowSize_.height / visH;  // exact at the launch size
+    mapOffset_ = {(windowSize_.width - fitWidth_ * mapScale_) / 2, (windowSize_.height - visH * mapScale_) / 2};
+    if (!renderer_) return;
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(sdlRenderer_, &outW, &outH);
+    const float px = windowSize_.width > 0 ? outW / windowSize_.width : 1;
+    renderer_->setViewport(mapScale_ * px, mapOffset_ * px, outW, outH);
+}
+
+Vec2 View::designToScreen(Vec2 p) const {
+    return {p.x * mapScale_ + mapOffset_.x, windowSize_.height - (p.y * mapScale_ + mapOffset_.y)};
+}
+
+Vec2 View::screenToDesign(Vec2 px) const {
+    return {(px.x - mapOffset_.x) / mapScale_, (windowSize_.height - px.y - mapOffset_.y) / mapScale_};
+}
+
+bool View::handleWindowEvent(const SDL_Event& e) {
+    if (e.type == SDL_WINDOWEVENT &&
+        (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)) {
+        if (headless_) {
+            if (e.window.data1 <= 0 || e.window.data2 <= 0) return true;
+            windowSize_ = {static_cast<float>(e.window.data1), static_cast<float>(e.window.data2)};
+            if (renderer_) {
+                destroyRenderer();
+                createRenderer();
+            }
+        } else if (window_) {
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window_, &w, &h);
+            windowSize_ = {static_cast<float>(w), static_cast<float>(h)};
+        }
+        updateMapping();
+        return true;
+    }
+    if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && e.key.keysym.sym == SDLK_F11) {
+        if (e.type == SDL_KEYDOWN && !e.key.repeat && window_) {
+            const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+            SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool View::saveScreenshot(const std::filesystem::path& file) {
+    Renderer& r = renderer();
+    if (Engine::exists()) Engine::get().director().drawFrame(r);
+    SDL_Surface* frame = r.readPixels();
+    if (!frame) {
+        std::fprintf(stderr, "error: cannot read the frame back (%s)\n", SDL_GetError());
+        return false;
+    }
+    const bool ok = IMG_SavePNG(frame, file.string().c_str()) == 0;
+    if (!ok) std::fprintf(stderr, "error: cannot write %s (%s)\n", file.string().c_str(), IMG_GetError());
+    SDL_FreeSurface(frame);
+    return ok;
+}
+
+void View::present() {
+    if (sdlRenderer_) SDL_RenderPresent(sdlRenderer_);
+}
+
+} // namespace engine

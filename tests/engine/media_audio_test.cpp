@@ -1,0 +1,86 @@
+// Audio without a device: every effect file is decoded when played (broken ones are reported), every call is
+// recorded with the engine time.
+#include "media_fixture.h"
+
+#include "engine/assets.h"
+#include "engine/audio.h"
+
+#include <cstdlib>
+
+namespace {
+
+// A short 16-bit mono PCM WAV: a square wave.
+std::string tinyWav() {
+    const std::uint32_t rate = 8000, samples = 800, bytes = samples * 2;
+    std::string w;
+    auto u32 = [&w](std::uint32_t v) { for (int i = 0; i < 4; ++i) w.push_back(static_cast<char>(v >> (8 * i))); };
+    auto u16 = [&w](std::uint16_t v) { for (int i = 0; i < 2; ++i) w.push_back(static_cast<char>(v >> (8 * i))); };
+    w += "RIFF"; u32(36 + bytes); w += "WAVEfmt "; u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
+    w += "data"; u32(bytes);
+    for (std::uint32_t i = 0; i < samples; ++i) u16(static_cast<std::uint16_t>((i / 20) % 2 ? 8000 : -8000));
+    return w;
+}
+
+} // namespace
+
+TEST_F(MediaEngine, EffectsAreDecodedAndRecorded) {
+    start();
+    writeFile("beep.wav", tinyWav());
+    writeFile("broken.mp3", std::string(4096, '\x5a'));
+    // The game's sounds are MP3: make one from the WAV when the encoder is installed.
+    const bool haveMp3 =
+        std::system(("lame --quiet '" + (dir / "assets" / "beep.wav").string() + "' '" +
+                     (dir / "assets" / "beep.mp3").string() + "' 2>/dev/null").c_str()) == 0;
+
+    engine::Audio& audio = eng->audio();
+    EXPECT_FALSE(audio.hasDevice());
+    audio.playEffect("beep.wav");
+    frames(30);
+    audio.playEffect("beep.wav", false, 1.5f, -0.5f, 0.25f);
+    if (haveMp3) audio.playEffect("beep.mp3");
+    ::testing::internal::CaptureStderr();
+    audio.playEffect("broken.mp3");
+    audio.playEffect("broken.mp3");
+    audio.playEffect("absent.mp3");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    audio.pauseAllEffects();
+    audio.resumeAllEffects();
+    audio.stopAllEffects();
+
+    EXPECT_EQ(eng->assets().missing(), (std::vector<std::string>{"broken.mp3", "absent.mp3"}));
+    EXPECT_NE(err.find("broken.mp3"), std::string::npos);
+    const auto& fx = audio.effects();
+    ASSERT_EQ(fx.size(), haveMp3 ? 6u : 5u);
+    EXPECT_EQ(fx[0].file, "beep.wav");
+    EXPECT_NEAR(fx[1].t - fx[0].t, 0.5, 1e-9);
+    EXPECT_FLOAT_EQ(fx[1].pitch, 1.5f);
+    EXPECT_FLOAT_EQ(fx[1].pan, -0.5f);
+    EXPECT_FLOAT_EQ(fx[1].gain, 0.25f);
+    if (!haveMp3) GTEST_SKIP() << "lame is not installed: MP3 decoding not checked";
+}
+
+TEST_F(MediaEngine, MusicStatesAreRecorded) {
+    start();
+    writeFile("song.wav", tinyWav());
+    engine::Audio& audio = eng->audio();
+    EXPECT_EQ(audio.music().state, "none");
+    audio.pauseBackgroundMusic();
+    audio.resumeBackgroundMusic();
+    EXPECT_EQ(audio.music().state, "none") << "resuming with no track starts nothing";
+    audio.playBackgroundMusic("song.wav", true);
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    audio.pauseBackgroundMusic();
+    EXPECT_EQ(audio.music().state, "paused");
+    audio.resumeBackgroundMusic();
+    EXPECT_EQ(audio.music().state, "playing");
+    audio.stopBackgroundMusic();
+    audio.resumeBackgroundMusic();
+    EXPECT_EQ(audio.music().state, "stopped");
+    EXPECT_EQ(audio.music().file, "song.wav");
+    EXPECT_TRUE(audio.music().loop);
+    audio.playBackgroundMusic("nomusic.mp3", false);
+    EXPECT_EQ(eng->assets().missing(), (std::vector<std::string>{"nomusic.mp3"}));
+    audio.end();
+    audio.playEffect("song.wav");  // after the shutdown: recorded only
+    EXPECT_EQ(audio.effects().size(), 1u);
+}

@@ -1,0 +1,157 @@
+// Headless rendering: what the offscreen frame shows, checked by pixel colours at design points.
+#include "media_fixture.h"
+
+#include "engine/assets.h"
+#include "engine/label.h"
+#include "engine/sprite.h"
+
+namespace {
+constexpr engine::Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255};
+constexpr engine::Color4B kBlack{0, 0, 0, 255};
+} // namespace
+
+// A colour layer, a plain, a mirrored and a rotated sprite, and a label, in one frame.
+TEST_F(MediaEngine, ScreenshotShowsLayerSpritesAndLabel) {
+    start();
+    writePicture("halves.png", 40, 20, kRed, kGreen);
+    installFont("font.ttf");
+    scene->addChild(engine::ColorLayer::create(kBlue), -1);
+
+    auto* plain = scene->addChild(engine::Sprite::create("halves.png"));
+    plain->setPosition({300, 300});
+    plain->setScale(4);
+    auto* mirrored = scene->addChild(engine::Sprite::create("halves.png"));
+    mirrored->setPosition({800, 300});
+    mirrored->setScale(4);
+    mirrored->setFlippedX(true);
+    auto* rotated = scene->addChild(engine::Sprite::create("halves.png"));
+    rotated->setPosition({1300, 300});
+    rotated->setScale(4);
+    rotated->setRotation(90);  // clockwise: the left (red) half ends up on top
+    auto* label = scene->addChild(engine::Label::create("HH", "font.ttf", 200));
+    label->setPosition({1200, 900});
+    label->setTextColor({255, 255, 255, 255});
+    frames(1);
+
+    SDL_Surface* shot = screenshot();
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->w, 1920);
+    EXPECT_EQ(shot->h, 1080);
+    struct Probe {
+        engine::Vec2 at;
+        engine::Color4B want;
+        const char* what;
+    };
+    const Probe probes[] = {
+        {{50, 1150}, kBlue, "colour layer"},     {{260, 300}, kRed, "sprite left half"},
+        {{340, 300}, kGreen, "sprite right half"}, {{760, 300}, kGreen, "mirrored left"},
+        {{840, 300}, kRed, "mirrored right"},      {{1300, 340}, kRed, "rotated top"},
+        {{1300, 260}, kGreen, "rotated bottom"},   {{1300, 400}, kBlue, "beyond the rotated sprite"},
+        {{2160, 10}, kBlue, "right edge of the visible width"},
+    };
+    for (const Probe& p : probes) {
+        engine::Color4B got = designPixel(shot, p.at);
+        EXPECT_TRUE(sameColor(got, p.want)) << p.what << ": " << got;
+    }
+
+    // The label's box holds white pixels where the glyphs are, and blue around them.
+    const engine::Rect box = label->boundingBox();
+    EXPECT_GT(box.size.width, 100);
+    EXPECT_GT(box.size.height, 100);
+    int white = 0;
+    for (float x = box.minX(); x <= box.maxX(); x += 2)
+        for (float y = box.minY(); y <= box.maxY(); y += 2)
+            if (sameColor(designPixel(shot, {x, y}), {255, 255, 255, 255}, 30)) ++white;
+    EXPECT_GT(white, 50);
+    EXPECT_TRUE(sameColor(designPixel(shot, {box.minX() - 20, box.minY() - 20}), kBlue));
+}
+
+// Opacity, tint and additive blending reach the pixels.
+TEST_F(MediaEngine, OpacityTintAndBlend) {
+    start();
+    writePicture("white.png", 20, 20, {255, 255, 255, 255}, {255, 255, 255, 255});
+    scene->addChild(engine::ColorLayer::create({100, 0, 0, 255}), -1);
+    auto* faded = scene->addChild(engine::Sprite::create("white.png"));
+    faded->setPosition({200, 200});
+    faded->setScale(5);
+    faded->setOpacity(0);
+    auto* tinted = scene->addChild(engine::Sprite::create("white.png"));
+    tinted->setPosition({500, 200});
+    tinted->setScale(5);
+    tinted->setColor({0, 255, 0});
+    auto* half = scene->addChild(engine::Sprite::create("white.png"));
+    half->setPosition({800, 200});
+    half->setScale(5);
+    half->setOpacity(128);
+    frames(1);
+    SDL_Surface* shot = screenshot();
+    EXPECT_TRUE(sameColor(designPixel(shot, {200, 200}), {100, 0, 0, 255}));
+    EXPECT_TRUE(sameColor(designPixel(shot, {500, 200}), {0, 255, 0, 255}));
+    EXPECT_TRUE(sameColor(designPixel(shot, {800, 200}), {178, 128, 128, 255}));
+}
+
+// After a resize the design area keeps its size and is scaled to fit, with black bars.
+TEST_F(MediaEngine, ResizedFrameShowsLetterboxBars) {
+    start();
+    scene->addChild(engine::ColorLayer::create(kBlue), -1);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    e.window.data1 = 1000;
+    e.window.data2 = 1000;
+    EXPECT_TRUE(view().handleWindowEvent(e));
+    frames(1);
+    SDL_Surface* shot = screenshot();
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->w, 1000);
+    EXPECT_TRUE(sameColor(pixelAt(shot, {500, 10}), kBlack)) << "top bar";
+    EXPECT_TRUE(sameColor(pixelAt(shot, {500, 990}), kBlack)) << "bottom bar";
+    EXPECT_TRUE(sameColor(pixelAt(shot, {500, 500}), kBlue)) << "design area";
+    EXPECT_TRUE(sameColor(pixelAt(shot, {2, 500}), kBlue)) << "full width";
+    EXPECT_EQ(view().visibleSize().width, 2169);
+    EXPECT_EQ(director().winSize().width, 2169);
+}
+
+// Labels: the content size is the text extent, or the box when there is one; the text wraps inside the box.
+TEST_F(MediaEngine, LabelSizes) {
+    start();
+    installFont("font.ttf");
+    auto* free = scene->addChild(engine::Label::create("Level", "font.ttf", 60));
+    const engine::Size one = free->contentSize();
+    EXPECT_GT(one.width, 60);
+    EXPECT_GT(one.height, 40);
+    free->setString("Level Level");
+    EXPECT_GT(free->contentSize().width, one.width * 1.8f);
+    free->enableOutline({0, 0, 0, 255}, 6);
+    EXPECT_NEAR(free->contentSize().height, one.height + 12, 1);
+    free->enableBold();
+    EXPECT_EQ(free->string(), "Level Level");
+
+    auto* boxed = scene->addChild(engine::Label::create("one two three four five six seven", "font.ttf", 40,
+                                                        {300, 400}, engine::HAlign::Left, engine::VAlign::Top));
+    EXPECT_EQ(boxed->contentSize(), (engine::Size{300, 400}));
+    boxed->setPosition({400, 600});
+    boxed->setTextColor({255, 255, 255, 255});
+    frames(1);
+    // Wrapped onto three lines at the top left of the box: lit from near its top to well below one line,
+    // nothing in its lower part.
+    SDL_Surface* shot = screenshot();
+    float top = 0, bottom = 2000, left = 2000;
+    for (float y = 800; y >= 400; y -= 2)
+        for (float x = 250; x <= 550; x += 2)
+            if (designPixel(shot, {x, y}).r > 128) {
+                top = std::max(top, y);
+                bottom = std::min(bottom, y);
+                left = std::min(left, x);
+            }
+    EXPECT_GT(top, 770);
+    EXPECT_LT(bottom, 800 - 2 * 40);
+    EXPECT_GT(bottom, 600);
+    EXPECT_LT(left, 262);
+
+    // A missing font: reported, the label draws nothing and keeps its box.
+    auto* broken = scene->addChild(engine::Label::create("x", "nofont.ttf", 40, {50, 50}));
+    EXPECT_EQ(broken->contentSize(), (engine::Size{50, 50}));
+    ASSERT_FALSE(eng->assets().missing().empty());
+    EXPECT_EQ(eng->assets().missing().back(), "nofont.ttf");
+}

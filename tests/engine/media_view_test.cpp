@@ -1,0 +1,73 @@
+// The view's fixed-height design resolution and its design <-> window mapping.
+#include "media_fixture.h"
+
+TEST_F(MediaEngine, FixedHeightDesignResolution) {
+    struct Case {
+        int w, h;
+        float visibleWidth;
+        bool wide;  // frame width / height > 1.78, from the frame size the view reports
+    };
+    const Case cases[] = {{1920, 1080, 2169, false}, {2048, 1536, 1627, false}, {2160, 1080, 2440, true},
+                          {1780, 1000, 1.78f * 1220, false}, {2400, 1080, 2712, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        eng.reset();
+        start(c.w, c.h);
+        EXPECT_EQ(view().frameSize(), (engine::Size{float(c.w), float(c.h)}));
+        EXPECT_EQ(view().designResolutionSize(), (engine::Size{1920, 1220}));
+        EXPECT_EQ(view().visibleSize(), (engine::Size{std::ceil(c.visibleWidth), 1220}));
+        EXPECT_EQ(director().winSize(), view().visibleSize());
+        EXPECT_FLOAT_EQ(view().scaleY(), c.h / 1220.0f);
+        EXPECT_FLOAT_EQ(view().scaleX(), view().scaleY());
+        const engine::Size f = view().frameSize();
+        EXPECT_EQ(f.width / f.height > 1.78f, c.wide);
+        // The corners of the design area are the corners of the frame.
+        const engine::Vec2 topLeft = view().designToScreen({0, 1220});
+        const engine::Vec2 bottomRight = view().designToScreen({c.w / view().scaleX(), 0});
+        EXPECT_NEAR(topLeft.x, 0, 0.01);
+        EXPECT_NEAR(topLeft.y, 0, 0.01);
+        EXPECT_NEAR(bottomRight.x, c.w, 0.05);
+        EXPECT_NEAR(bottomRight.y, c.h, 0.05);
+    }
+}
+
+TEST_F(MediaEngine, ScreenDesignRoundTripWithBarsAfterResize) {
+    start(1920, 1080);
+    for (auto [w, h] : {std::pair{1000, 1000}, std::pair{3000, 1000}, std::pair{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_RESIZED;
+        e.window.data1 = w;
+        e.window.data2 = h;
+        view().handleWindowEvent(e);
+        EXPECT_EQ(view().visibleSize(), (engine::Size{2169, 1220})) << "the design size stays as decided";
+        for (engine::Vec2 p : {engine::Vec2{0, 0}, engine::Vec2{1084.5f, 610}, engine::Vec2{2169, 1220},
+                               engine::Vec2{17, 1100}}) {
+            const engine::Vec2 back = view().screenToDesign(view().designToScreen(p));
+            EXPECT_NEAR(back.x, p.x, 0.01);
+            EXPECT_NEAR(back.y, p.y, 0.01);
+        }
+        // The design area is centred: its middle is the window's middle; the window's corners lie in the bars
+        // or at the design area's edge.
+        const float launchWidth = 1920 * 1220 / 1080.0f;  // the design width the 1920 x 1080 frame showed
+        const engine::Vec2 mid = view().designToScreen({launchWidth / 2, 610});
+        EXPECT_NEAR(mid.x, w / 2.0f, 0.6);
+        EXPECT_NEAR(mid.y, h / 2.0f, 0.6);
+        const engine::Vec2 corner = view().screenToDesign({0, 0});
+        EXPECT_LE(corner.x, 0.01f);
+        EXPECT_GE(corner.y, 1219.99f);
+    }
+    // 1000 x 1000: the width fits, bars above and below.
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_RESIZED;
+    e.window.data1 = 1000;
+    e.window.data2 = 1000;
+    view().handleWindowEvent(e);
+    const float s = 1000 / (1920 * 1220 / 1080.0f);
+    const engine::Vec2 origin = view().designToScreen({0, 0});
+    EXPECT_NEAR(origin.x, 0, 0.01);
+    EXPECT_NEAR(origin.y, 1000 - (1000 - 1220 * s) / 2, 0.01);
+    EXPECT_GT(view().screenToDesign({500, 5}).y, 1220);
+}
