@@ -69,10 +69,19 @@ View::~View() {
 
 void View::createRenderer() {
     if (headless_) {
-        // ARGB8888: the software blitters' fast paths (about twice as fast as RGBA32 for scaled copies).
-        offscreen_ = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(windowSize_.width),
-                                                    static_cast<int>(windowSize_.height), 32, SDL_PIXELFORMAT_ARGB8888);
-        if (offscreen_) sdlRenderer_ = SDL_CreateSoftwareRenderer(offscreen_);
+        // A hidden window on SDL's offscreen video driver with an accelerated (OpenGL over EGL) renderer is
+        // about ten times faster than the software renderer, and SDL 2.26's software renderer crashes on some
+        // scaled copies (a 1920 x 1220 background drawn 1.2 wide on a 2160 x 1080 frame). The software
+        // renderer on a plain surface stays as the fallback where no OpenGL is available.
+        const char* choice = std::getenv("SORTMATCH_RENDERER");
+        if (!(choice && std::strcmp(choice, "software") == 0)) createOffscreenWindowRenderer();
+        if (!sdlRenderer_) {
+            // ARGB8888: the software blitters' fast paths (about twice as fast as RGBA32 for scaled copies).
+            offscreen_ = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(windowSize_.width),
+                                                        static_cast<int>(windowSize_.height), 32,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+            if (offscreen_) sdlRenderer_ = SDL_CreateSoftwareRenderer(offscreen_);
+        }
     } else {
         const char* choice = std::getenv("SORTMATCH_RENDERER");
         const bool software = choice && std::strcmp(choice, "software") == 0;
@@ -91,12 +100,31 @@ void View::createRenderer() {
     updateMapping();
 }
 
+void View::createOffscreenWindowRenderer() {
+    if (!videoStarted_) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+        videoStarted_ = true;
+    }
+    window_ = SDL_CreateWindow(title_.c_str(), 0, 0, static_cast<int>(windowSize_.width),
+                               static_cast<int>(windowSize_.height), SDL_WINDOW_HIDDEN);
+    if (window_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!sdlRenderer_ && window_) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+}
+
 void View::destroyRenderer() {
     renderer_.reset();  // frees the textures it made
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     sdlRenderer_ = nullptr;
     if (offscreen_) SDL_FreeSurface(offscreen_);
     offscreen_ = nullptr;
+    if (headless_ && window_) {  // the hidden offscreen window belongs to the renderer
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
 }
 
 Renderer& View::renderer() {
@@ -161,7 +189,7 @@ bool View::handleWindowEvent(const SDL_Event& e) {
         return true;
     }
     if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && e.key.keysym.sym == SDLK_F11) {
-        if (e.type == SDL_KEYDOWN && !e.key.repeat && window_) {
+        if (e.type == SDL_KEYDOWN && !e.key.repeat && window_ && !headless_) {
             const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
             SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         }

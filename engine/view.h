@@ -72,6 +72,7 @@ public:
 private:
     View() = default;
     void createRenderer();
+    void createOffscreenWindowRenderer();
     void destroyRenderer();
     void updateMapping();
     std::string title_;
