@@ -1,0 +1,82 @@
+#include "levels/level_builder_util.h"
+
+#include "engine/actions.h"
+#include "engine/sprite.h"
+
+namespace levels {
+
+engine::Vec2 at(const GamePlay& scene, Offset offset) {
+    return {scene.winSize.width / 2 + offset.dx, scene.winSize.height / 2 + offset.dy};
+}
+
+void appendPoints(const GamePlay& scene, std::vector<engine::Vec2>& list, std::span<const Offset> offsets) {
+    for (Offset o : offsets) list.push_back(at(scene, o));
+}
+
+void appendObjectRows(GamePlay& scene, std::span<const ObjectRow> rows) {
+    for (const ObjectRow& r : rows) {
+        scene.startPositions.push_back(at(scene, r.start));
+        scene.slotPositions[r.set - 1].push_back(at(scene, r.restingPoint));
+        scene.slotScales[r.set - 1].push_back(r.restingScale);
+    }
+}
+
+namespace {
+std::string substitute(const std::string& pattern, std::span<const int> numbers) {
+    std::string out;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 'd' && next < numbers.size()) {
+            out += std::to_string(numbers[next++]);
+            ++i;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}
+} // namespace
+
+std::string pictureName(const std::string& pattern, int first, int second) {
+    const int numbers[] = {first, second};
+    return substitute(pattern, numbers);
+}
+
+std::string pictureName(const std::string& pattern, int first) {
+    const int numbers[] = {first};
+    return substitute(pattern, numbers);
+}
+
+engine::Sprite* addDragObject(GamePlay& scene, const std::string& picture, int z, int tag, int n) {
+    auto* object = scene.addChild(engine::Sprite::create(picture), z);
+    const std::size_t index = scene.dragObjects.size();
+    scene.dragObjects.push_back(object);
+    if (index < scene.startPositions.size()) object->setPosition(scene.startPositions[index]);
+    object->setTag(tag);
+    object->setName(std::to_string(n));
+    return object;
+}
+
+engine::Sprite* addDecor(GamePlay& scene, const std::string& picture, Offset offset, int z) {
+    auto* decor = scene.addChild(engine::Sprite::create(picture), z);
+    decor->setPosition(at(scene, offset));
+    return decor;
+}
+
+void markAllWaiting(GamePlay& scene) {
+    for (engine::Sprite* object : scene.dragObjects) {
+        object->setOpacity(kWaitingOpacity);
+        object->setScale(0);
+    }
+}
+
+void growIn(engine::Node* node, double delaySeconds, float scale) {
+    node->runAction(engine::sequence(engine::delay(delaySeconds), engine::scaleTo(0.2, scale)));
+}
+
+void popIn(engine::Sprite* object, double delaySeconds, float scale) {
+    object->setOpacity(255);
+    growIn(object, delaySeconds, scale);
+}
+
+} // namespace levels

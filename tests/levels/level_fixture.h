@@ -1,0 +1,191 @@
+// A headless engine per test on a 1920 x 1080 frame (2169 x 1220 design units) with a fresh settings folder,
+// and a running play scene for one main level and sub-level. Time advances frame by frame (1/60 s); touches
+// go through the director like a child's finger.
+//
+//   class MyTest : public LevelFixture {};
+//   TEST_F(MyTest, X) {
+//       GamePlay& g = start(6, 1);
+//       frames(30);                                   // 0.5 s of the entrance
+//       skipIntro();                                  // to the end of the intro: the listeners are live
+//       carry(0, correctPoint(0));                    // pick object 0 and let it go over its target
+//       frames(60);                                   // let the snap animation end
+//   }
+//
+// Positions in the tests are written like the layout tables: offsets from the window centre (at()).
+#pragma once
+
+#include "app/globals.h"
+#include "engine/director.h"
+#include "engine/engine.h"
+#include "engine/sprite.h"
+#include "engine/view.h"
+#include "play/game_play.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct Off {
+    float dx = 0;
+    float dy = 0;
+};
+
+class LevelFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string("levels_tests_") + info->test_suite_name() + "_" + info->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        dataDir_ = std::filesystem::temp_directory_path() / name;
+        std::filesystem::remove_all(dataDir_);
+        std::filesystem::create_directories(dataDir_);
+        engine::EngineConfig config;
+        config.headless = true;
+        config.frameWidth = 1920;
+        config.frameHeight = 1080;
+        config.assetRoot = SORTMATCH_TEST_ASSETS;
+        config.dataDir = dataDir_;
+        engine_ = std::make_unique<engine::Engine>(config);
+        director().setView(engine::View::create("Demo"));
+        director().view()->setDesignResolutionSize(1920, 1220, engine::ResolutionPolicy::FixedHeight);
+        resetGlobals();
+        std::srand(7);  // the random reveals draw from rand(); a fixed seed keeps every run the same
+    }
+
+    void TearDown() override {
+        director().reset();
+        engine_.reset();
+        std::filesystem::remove_all(dataDir_);
+    }
+
+    engine::Director& director() { return engine::Engine::get().director(); }
+
+    // Builds and runs a play scene for main level ml, sub-level sl; nothing has advanced yet.
+    GamePlay& start(int ml, int sl) {
+        MainLevel = ml;
+        SubLevel = sl;
+        auto scene = GamePlay::create();
+        if (!scene) throw std::runtime_error("GamePlay set-up failed");
+        scene_ = scene.get();
+        director().runWithScene(std::move(scene));
+        return *scene_;
+    }
+    GamePlay& scene() { return *scene_; }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) director().stepFrame();
+    }
+    // Runs to just after the end of the intro (7.1 s after set-up), when touches are handled.
+    void skipIntro() { frames(7 * 60 + 12 - static_cast<int>(director().frames())); }
+
+    engine::Vec2 at(Off o) const {
+        const engine::Size w = scene_->winSize;
+        return {w.width / 2 + o.dx, w.height / 2 + o.dy};
+    }
+    Off offsetOf(engine::Vec2 p) const {
+        const engine::Size w = scene_->winSize;
+        return {p.x - w.width / 2, p.y - w.height / 2};
+    }
+
+    engine::Sprite* object(int i) { return scene_->dragObjects.at(static_cast<std::size_t>(i)); }
+    int count() const { return static_cast<int>(scene_->dragObjects.size()); }
+    static int nameOf(const engine::Node* n) { return std::atoi(n->name().c_str()); }
+
+    // The object can be picked now: visible, not placed, not moving.
+    bool pickable(int i) {
+        engine::Sprite* o = object(i);
+        return o->scale() != 0 && o->tag() != -1 && o->numberOfRunningActions() == 0;
+    }
+    // Objects that are shown and not yet placed.
+    std::vector<int> shownUnplaced() {
+        std::vector<int> out;
+        for (int i = 0; i < count(); ++i)
+            if (object(i)->scale() > 0.01f && object(i)->tag() != -1) out.push_back(i);
+        return out;
+    }
+    int firstPickable() {
+        for (int i = 0; i < count(); ++i)
+            if (pickable(i)) return i;
+        return -1;
+    }
+
+    // The first pickable object, waiting up to a second for one to finish appearing; -1 when none comes.
+    int nextPickable() {
+        for (int f = 0; f < 60; ++f) {
+            const int i = firstPickable();
+            if (i >= 0) return i;
+            frames(1);
+        }
+        return firstPickable();
+    }
+
+    // A point inside object i's box that no pickable object of higher index covers (the pick takes the
+    // highest index), so the pick does not depend on the art's sizes.
+    engine::Vec2 pickPoint(int i) {
+        const engine::Rect box = object(i)->worldBoundingBox();
+        const float fractions[] = {0.5f, 0.3f, 0.7f, 0.1f, 0.9f, 0.2f, 0.8f};
+        for (float fy : fractions)
+            for (float fx : fractions) {
+                const engine::Vec2 p{box.minX() + fx * box.size.width, box.minY() + fy * box.size.height};
+                bool covered = false;
+                for (int j = i + 1; j < count() && !covered; ++j)
+                    covered = pickable(j) && object(j)->worldBoundingBox().containsPoint(p);
+                if (!covered) return p;
+            }
+        ADD_FAILURE() << "object " << i << " is covered by objects of higher index";
+        return object(i)->position();
+    }
+
+    // Where object i lands on a correct drop: its target point, or its shadow in the shadow sub-levels.
+    engine::Vec2 correctPoint(int i) {
+        if (!scene_->shadowSprites.empty())
+            return scene_->shadowSprites.at(static_cast<std::size_t>(i))->position();
+        return scene_->targetPositions.at(static_cast<std::size_t>(object(i)->tag() - 1));
+    }
+    // A point to the right of the correct one by more than the held object's extent: its box then misses the
+    // drop area (which reaches nothing to the right of the target point) and the shadow.
+    engine::Vec2 wrongPoint(int i) {
+        const engine::Size s = object(i)->contentSize();
+        const engine::Vec2 c = correctPoint(i);
+        return {c.x + 1.5f * (s.width + s.height) + 20, c.y};
+    }
+
+    // One frame each: the finger goes down on object i, moves so that the object floats at objectAt, and
+    // comes up. Fails the test when the pick misses the object.
+    void carry(int i, engine::Vec2 objectAt) {
+        const engine::Vec2 down = pickPoint(i);
+        director().touchBegan(down);
+        frames(1);
+        EXPECT_EQ(scene_->pickedIndex, i) << "the touch did not pick object " << i;
+        const engine::Vec2 finger{objectAt.x, objectAt.y - 120};
+        director().touchMoved(finger);
+        frames(1);
+        director().touchEnded(finger);
+        frames(1);
+    }
+    // A correct drop of object i, then frames until its placement is counted (the snap animation has
+    // ended). Returns false when it is not counted within 1.5 s.
+    bool placeUntilCounted(int i) {
+        const int before = scene_->placedCount;
+        carry(i, correctPoint(i));
+        for (int f = 0; f < 90 && scene_->placedCount == before; ++f) frames(1);
+        return scene_->placedCount == before + 1;
+    }
+    // A correct drop of object i, counted, and half a second more for the reveals it starts.
+    void place(int i) {
+        EXPECT_TRUE(placeUntilCounted(i)) << "object " << i << " was not counted";
+        frames(30);
+    }
+
+private:
+    std::filesystem::path dataDir_;
+    std::unique_ptr<engine::Engine> engine_;
+    GamePlay* scene_ = nullptr;
+};
