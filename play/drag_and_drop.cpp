@@ -1,0 +1,94 @@
+// Drag and drop: picking a picture up under the finger, carrying it 120 units above the finger, and deciding on
+// release whether it landed on its target. The per-level differences come from drop_variants.
+#include "play/game_play.h"
+
+#include "app/globals.h"
+#include "engine/actions.h"
+#include "engine/input.h"
+#include "engine/particle_system.h"
+#include "engine/sprite.h"
+#include "play/drag_and_drop_rules.h"
+#include "play/drop_variants.h"
+
+namespace {
+
+bool isShadowSubLevel() { return (MainLevel == 3 || MainLevel == 4) && SubLevel == 2; }
+
+} // namespace
+
+namespace drag {
+
+engine::Rect dropArea(engine::Vec2 target) {
+    return {{target.x - kDropAreaLeft, target.y - kDropAreaBelow}, {kDropAreaWidth, kDropAreaHeight}};
+}
+
+} // namespace drag
+
+bool GamePlay::onTouchBegan(const engine::Touch& touch) {
+    if (pickedIndex != -1) return true;
+
+    int found = -1;
+    for (int i = static_cast<int>(dragObjects.size()) - 1; i >= 0; --i) {
+        const engine::Sprite* object = dragObjects[i];
+        if (object->worldBoundingBox().containsPoint(touch.location) && object->numberOfRunningActions() == 0 &&
+            object->scale() != 0 && object->tag() != -1) {
+            found = i;
+            break;
+        }
+    }
+    if (found < 0) return true;
+
+    if (handSprite) handSprite->setVisible(false);
+    showIndication();
+    playSFX("ObjectPick.mp3");
+    pickedIndex = found;
+    engine::Sprite* object = dragObjects[found];
+    object->setScale(drag::kHeldScale);
+    object->setLocalZOrder(drag::kHeldZOrder);
+    if (MainLevel == 2 && SubLevel == 3) object->setScale(drag::kHeldScaleMl2Sl3);
+    return true;
+}
+
+void GamePlay::onTouchMoved(const engine::Touch& touch) {
+    if (pickedIndex == -1) return;
+    dragObjects[pickedIndex]->setPosition({touch.location.x, touch.location.y + drag::kHeldAboveFinger});
+}
+
+void GamePlay::onTouchEnded(const engine::Touch&) {
+    if (pickedIndex == -1) return;
+    hideIndication();
+
+    const int p = pickedIndex;
+    engine::Sprite* object = dragObjects[p];
+    const int t = object->tag();
+    const engine::Vec2 target = targetPositions[t - 1];
+    const engine::Rect area = drag::dropArea(target);
+    const engine::Rect box = object->worldBoundingBox();
+    const bool idle = object->numberOfRunningActions() == 0;
+
+    const bool shadow = isShadowSubLevel();
+    const bool correct = shadow ? idle && box.containsPoint(shadowSprites[p]->position())
+                                : idle && box.intersectsRect(area);
+
+    if (correct) {
+        const engine::Vec2 landing = shadow ? shadowSprites[p]->position() : target;
+        object->setPosition(landing);
+        auto* sparkle = addChild(engine::ParticleSystem::create("eventComplete.plist"), drag::kSparkleZOrder);
+        sparkle->setPosition(landing);
+        playVocal(t);
+
+        const drop::SnapAnimation& snap = drop::snapAnimationFor(MainLevel, SubLevel);
+        if (snap.zAtOnce != drop::kKeepZ) object->setLocalZOrder(snap.zAtOnce);
+        object->runAction(drop::buildSnap(*this, p, snap));
+        drop::runAfterEffect(*this, p, drop::afterEffectFor(MainLevel, SubLevel));
+    } else {
+        object->runAction(engine::sequence(engine::moveTo(drag::kReturnSeconds, startPositions[p]),
+                                           engine::callFunc([this, object] {
+                                               changeZOrder(object, drag::kZOrderAfterWrongDrop);
+                                           })));
+        drop::restoreScaleAfterWrongDrop(*this, p, drop::wrongDropScaleFor(MainLevel, SubLevel));
+    }
+    pickedIndex = -1;
+}
+
+void GamePlay::changeZOrder(engine::Node* sprite, int z) { sprite->setLocalZOrder(z); }

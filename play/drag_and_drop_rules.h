@@ -1,0 +1,30 @@
+// The fixed numbers of drag and drop that every level shares.
+//
+//   engine::Rect area = drag::dropArea(targetPositions[t - 1]);   // where a drop of tag t counts
+//
+// A held object floats kHeldAboveFinger units above the finger at scale kHeldScale (kHeldScaleMl2Sl3 in main
+// level 2, sub-level 3) and z-order kHeldZOrder. The drop area of a target point (x, y) is not centred on it:
+// it reaches 150 to the left, 30 below and 150 above the point, and nothing to its right.
+#pragma once
+
+#include "engine/geometry.h"
+
+namespace drag {
+
+inline constexpr float kHeldAboveFinger = 120;
+inline constexpr float kHeldScale = 1.1f;
+inline constexpr float kHeldScaleMl2Sl3 = 1.2f;
+inline constexpr int kHeldZOrder = 100;
+inline constexpr int kSparkleZOrder = 110;
+inline constexpr double kReturnSeconds = 0.2;
+inline constexpr int kZOrderAfterWrongDrop = 1;
+
+inline constexpr float kDropAreaLeft = 150;
+inline constexpr float kDropAreaBelow = 30;
+inline constexpr float kDropAreaWidth = 150;
+inline constexpr float kDropAreaHeight = 180;
+
+// Rectangle with origin (x - 150, y - 30), width 150, height 180.
+engine::Rect dropArea(engine::Vec2 target);
+
+} // namespace drag

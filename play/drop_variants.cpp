@@ -1,0 +1,276 @@
+#include "play/drop_variants.h"
+
+#include "engine/sprite.h"
+#include "play/game_play.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace drop {
+
+namespace {
+
+// --- Snap animations: each row's beats run in sequence; a || b run in parallel; addScore follows. ---------
+
+constexpr SnapAnimation kSnapAnimations[] = {
+    // ML  SL        snap animation                                                         z at once
+    {1, kAnySub, {popTo(1.5f), settleTo(0.0f), wait(0.1f), toFarAway()}},
+    {2, 1,       {popTo(1.5f), jumpToSlot(250) || settleTo(1.0f), zToSlot()}},
+    {2, 2,       {moveToSlot() || settleTo(0.9f), zToSlot()}},
+    {2, 3,       {popTo(1.5f), moveToSlot() || settleTo(1.0f)},                             0},
+    {3, 1,       {jumpToSlot(100) || settleTo(0.9f), zToSlot()}},
+    {3, 2,       {popTo(1.5f) || spinBy(720), settleTo(1.0f), zTo(0)}},
+    {4, 1,       {moveToSlot() || settleTo(1.0f), zTo(0)}},
+    {4, 2,       {popTo(1.5f) || spinBy(720), settleTo(1.0f), zTo(0)}},
+    {5, kAnySub, {moveToSlot() || settleTo(1.0f), zTo(0)}},
+    {6, kAnySub, {moveToSlot() || settleTo(1.0f), zTo(0)}},
+    {7, 1,       {jumpToFreeSlot(100) || settleTo(0.9f), zTo(0)}},
+    {7, 2,       {moveToSlot() || settleTo(1.0f), zTo(1)}},
+    {8, kAnySub, {moveToSlot() || settleTo(1.0f), zTo(0)}},
+};
+constexpr SnapAnimation kCountOnly{};
+
+// --- After-effects ------------------------------------------------------------------------------------------
+
+// Main level 2, sub-level 1: placing object 0 shows object 1, and so on.
+constexpr ShownAfter kMl2Sl1Shown[] = {{0, 1}, {1, 4}, {2, 3}};
+// Main level 2, sub-level 2.
+constexpr ShownAfter kMl2Sl2Shown[] = {{0, 2}, {4, 3}, {6, 7}, {10, 9}, {12, 11}};
+
+constexpr AfterEffect kAfterEffects[] = {
+    // ML  SL        tag -1       next object shown                              shadow first
+    {1, 1,       kKeepTag,    partner(4)},
+    {1, 2,       kKeepTag,    partner(3)},
+    {1, 3,       kKeepTag,    partner(3)},
+    {1, 4,       kKeepTag,    noReveal()},
+    {1, 5,       kKeepTag,    noReveal()},
+    {2, 1,       kMarkPlaced, fixed(kMl2Sl1Shown, 1.0f)},
+    {2, 2,       kMarkPlaced, fixed(kMl2Sl2Shown, kRestingScale)},
+    {2, 3,       kMarkPlaced, random(23, 20, 1.1f)},
+    {3, 1,       kMarkPlaced, random(19, 15, kRestingScale)},
+    {3, 2,       kMarkPlaced, noReveal()},
+    {4, 1,       kMarkPlaced, random(11, 8, kRestingScale)},
+    {4, 2,       kMarkPlaced, random(13, 10, kRestingScale),                 kFadeShadowFirst},
+    {5, kAnySub, kMarkPlaced, noReveal()},
+    {6, kAnySub, kMarkPlaced, random(11, 8, kRestingScale)},
+    {7, 1,       kMarkPlaced, noReveal()},
+    {7, 2,       kMarkPlaced, random(7, 5, kRestingScale)},
+    {8, kAnySub, kMarkPlaced, noReveal()},
+};
+constexpr AfterEffect kNoAfterEffect{};
+
+// --- Wrong drops --------------------------------------------------------------------------------------------
+
+constexpr WrongDropScale kWrongDropScales[] = {
+    // ML  SL        scale after a wrong drop
+    {2, 2,       kRestingScale},
+    {3, 1,       kRestingScale},
+    {4, 1,       kRestingScale},
+    {4, 2,       kRestingScale},
+    {6, kAnySub, kRestingScale},
+    {7, 2,       kRestingScale},
+    {2, 3,       1.1f},
+};
+constexpr WrongDropScale kOtherWrongDrops{0, kAnySub, 1.0f};
+
+template <class Row, std::size_t N>
+const Row& rowFor(const Row (&rows)[N], const Row& otherwise, int ml, int sl) {
+    for (const Row& r : rows)
+        if (r.ml == ml && (r.sl == kAnySub || r.sl == sl)) return r;
+    return otherwise;
+}
+
+bool validIndex(const GamePlay& scene, int i) { return i >= 0 && i < static_cast<int>(scene.dragObjects.size()); }
+
+// slot list [t-1][n] when it exists.
+template <class T>
+const T* slotEntry(const std::array<std::vector<T>, 5>& lists, int t, int n) {
+    if (t < 1 || t > 5 || n < 0 || n >= static_cast<int>(lists[t - 1].size())) return nullptr;
+    return &lists[t - 1][n];
+}
+
+double motionSeconds(Motion m, float value) {
+    switch (m) {
+    case Motion::PopTo:
+    case Motion::SettleTo:
+    case Motion::SpinBy:
+    case Motion::MoveToSlot:
+    case Motion::JumpToSlot:
+    case Motion::JumpToFreeSlot: return kSnapStepSeconds;
+    case Motion::Wait: return value;
+    default: return 0;
+    }
+}
+
+// What a snap of one object needs to know, gathered when the drop happens.
+struct SnapTarget {
+    GamePlay* scene;
+    engine::Sprite* object;
+    int t, n;
+};
+
+engine::ActionPtr actionFor(Motion m, float value, const SnapTarget& s) {
+    using namespace engine;
+    auto slotPoint = [&] {
+        const Vec2* p = slotEntry(s.scene->slotPositions, s.t, s.n);
+        return p ? *p : s.object->position();
+    };
+    switch (m) {
+    case Motion::None: return nullptr;
+    case Motion::PopTo: return scaleTo(kSnapStepSeconds, value);
+    case Motion::SettleTo: return easeBackIn(scaleTo(kSnapStepSeconds, value));
+    case Motion::SpinBy: return rotateBy(kSnapStepSeconds, value);
+    case Motion::MoveToSlot: return moveTo(kSnapStepSeconds, slotPoint());
+    case Motion::JumpToSlot: return jumpTo(kSnapStepSeconds, slotPoint(), value, 1);
+    case Motion::JumpToFreeSlot: return jumpTo(kSnapStepSeconds, firstFreeSlot(*s.scene, s.t, s.n), value, 1);
+    case Motion::Wait: return delay(value);
+    case Motion::ToFarAway: return moveTo(0, kFarAway);
+    case Motion::ZToSlot: {
+        const int* z = slotEntry(s.scene->slotZOrders, s.t, s.n);
+        const int slotZ = z ? *z : s.object->localZOrder();
+        return callFunc([scene = s.scene, object = s.object, slotZ] { scene->changeZOrder(object, slotZ); });
+    }
+    case Motion::ZTo: {
+        const int z = static_cast<int>(value);
+        return callFunc([scene = s.scene, object = s.object, z] { scene->changeZOrder(object, z); });
+    }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// --- Snap animations ----------------------------------------------------------------------------------------
+
+const SnapAnimation& snapAnimationFor(int ml, int sl) { return rowFor(kSnapAnimations, kCountOnly, ml, sl); }
+
+engine::ActionPtr buildSnap(GamePlay& scene, int p, const SnapAnimation& snap) {
+    engine::Sprite* object = scene.dragObjects[p];
+    const SnapTarget target{&scene, object, object->tag(), nameNumber(scene, p)};
+    std::vector<engine::ActionPtr> steps;
+    for (const Beat& beat : snap.beats) {
+        if (beat.motion == Motion::None) continue;
+        engine::ActionPtr first = actionFor(beat.motion, beat.value, target);
+        if (beat.with == Motion::None) {
+            steps.push_back(std::move(first));
+        } else {
+            steps.push_back(engine::spawn(std::move(first), actionFor(beat.with, beat.withValue, target)));
+        }
+    }
+    steps.push_back(engine::callFunc([s = &scene] { s->addScore(); }));
+    return engine::sequence(std::move(steps));
+}
+
+double snapSeconds(const SnapAnimation& snap) {
+    double total = 0;
+    for (const Beat& beat : snap.beats)
+        total += std::max(motionSeconds(beat.motion, beat.value), motionSeconds(beat.with, beat.withValue));
+    return total;
+}
+
+engine::Vec2 firstFreeSlot(const GamePlay& scene, int t, int n) {
+    if (t >= 1 && t <= 5) {
+        const auto& slots = scene.slotPositions[t - 1];
+        const std::size_t count = std::min<std::size_t>(5, slots.size());
+        for (std::size_t k = 0; k < count; ++k) {
+            const bool taken = std::any_of(scene.dragObjects.begin(), scene.dragObjects.end(),
+                                           [&](const engine::Sprite* o) { return o->position() == slots[k]; });
+            if (!taken) return slots[k];
+        }
+    }
+    const engine::Vec2* own = slotEntry(scene.slotPositions, t, n);
+    return own ? *own : engine::Vec2{};
+}
+
+// --- After-effects ------------------------------------------------------------------------------------------
+
+const AfterEffect& afterEffectFor(int ml, int sl) { return rowFor(kAfterEffects, kNoAfterEffect, ml, sl); }
+
+void runAfterEffect(GamePlay& scene, int p, const AfterEffect& effect) {
+    engine::Sprite* object = scene.dragObjects[p];
+    const int tag = object->tag();
+    if (effect.markPlaced) object->setTag(-1);
+    if (effect.fadeShadowFirst && p < static_cast<int>(scene.shadowSprites.size()))
+        scene.shadowSprites[p]->runAction(engine::sequence(engine::delay(0.5), engine::fadeTo(0.1, 0)));
+
+    const RevealRule& rule = effect.reveal;
+    auto scaleOf = [&](int i) { return rule.scale == kRestingScale ? restingScaleOf(scene, i) : rule.scale; };
+    switch (rule.kind) {
+    case Reveal::None: break;
+    case Reveal::Partner: {
+        const int i = p + rule.partnerOffset;
+        if (validIndex(scene, i) && scene.dragObjects[i]->tag() == tag)
+            scene.dragObjects[i]->runAction(engine::scaleTo(0.2, scaleOf(i)));
+        break;
+    }
+    case Reveal::Fixed:
+        for (const ShownAfter& s : rule.shown) {
+            if (s.placed != p) continue;
+            if (validIndex(scene, s.shown))
+                scene.dragObjects[s.shown]->runAction(engine::scaleTo(0.2, scaleOf(s.shown)));
+            break;
+        }
+        break;
+    case Reveal::Random: {
+        const int i = chooseRandomReveal(scene, rule.upper, rule.stop);
+        if (i >= 0) revealInto(scene, i, p, rule.scale);
+        break;
+    }
+    }
+}
+
+int chooseRandomReveal(GamePlay& scene, int upper, int stop, const Draw& draw) {
+    auto isCandidate = [&](int i) {
+        return validIndex(scene, i) && scene.dragObjects[i]->tag() != -1 && scene.dragObjects[i]->opacity() != 255;
+    };
+    auto anyCandidateLeft = [&] {
+        for (int i = 1; i <= upper; ++i)
+            if (isCandidate(i)) return true;
+        return false;
+    };
+    for (;;) {
+        const int i = draw ? draw(1, upper) : scene.getRandom(1, upper);
+        if (isCandidate(i)) return i;
+        if (scene.placedCount >= stop || !anyCandidateLeft()) return -1;
+    }
+}
+
+void revealInto(GamePlay& scene, int i, int p, float scale) {
+    engine::Sprite* object = scene.dragObjects[i];
+    const engine::Vec2 home = scene.startPositions[p];
+    object->setOpacity(255);
+    object->setPosition(home);
+    scene.startPositions[i] = home;
+    const float to = scale == kRestingScale ? restingScaleOf(scene, i) : scale;
+    object->runAction(engine::easeBackOut(engine::scaleTo(0.2, to)));
+}
+
+int nameNumber(const GamePlay& scene, int index) {
+    const std::string& name = scene.dragObjects[index]->name();
+    int n = 0;
+    const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), n);
+    (void)end;
+    return ec == std::errc{} ? n : 0;
+}
+
+float restingScaleOf(const GamePlay& scene, int index) {
+    const float* s = slotEntry(scene.slotScales, scene.dragObjects[index]->tag(), nameNumber(scene, index));
+    return s ? *s : 1.0f;
+}
+
+// --- Wrong drops --------------------------------------------------------------------------------------------
+
+const WrongDropScale& wrongDropScaleFor(int ml, int sl) {
+    return rowFor(kWrongDropScales, kOtherWrongDrops, ml, sl);
+}
+
+void restoreScaleAfterWrongDrop(GamePlay& scene, int p, const WrongDropScale& rule) {
+    engine::Sprite* object = scene.dragObjects[p];
+    if (rule.scale == kRestingScale) {
+        object->runAction(engine::scaleTo(0, restingScaleOf(scene, p)));
+    } else {
+        object->setScale(rule.scale);
+    }
+}
+
+} // namespace drop

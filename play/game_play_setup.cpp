@@ -1,0 +1,171 @@
+// Set-up of the play scene: background, strips, the intro overlay with the panda and the instruction bubble,
+// the level content, the hand, the hidden completion panel and the two frame buttons; then the intro timeline
+// that installs the listeners after 7.1 s.
+#include "play/game_play.h"
+
+#include "ads/ads.h"
+#include "app/decor.h"
+#include "app/game_controller.h"
+#include "app/globals.h"
+#include "app/sound.h"
+#include "engine/actions.h"
+#include "engine/director.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/label.h"
+#include "engine/menu.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+
+namespace {
+
+// instructionTexts[MainLevel - 1][SubLevel - 1].
+const std::array<std::vector<std::string>, 8> kInstructionTexts = {{
+    {"Hey kids ! drag & drop shapes into the similar hole...",
+     "Hey kids ! drag & drop shapes into the similar hole...",
+     "Hey kids ! drag & drop objects into the similar hole...",
+     "Hey kids ! drag & drop shapes into the similar hole...",
+     "Hey kids ! drag & drop objects into the similar hole..."},
+    {"Hey kids ! drag & drop objects into the similar color tray...",
+     "Hey kids ! sort the objects from slide to same color area...",
+     "Hey kids ! drag & drop objects onto the similar color dog..."},
+    {"Hey kids ! put the fruits and vegetables into their respective basket...",
+     "Hey kids ! drag & drop fruits and vegetables into their respective shadow..."},
+    {"Hey kids ! pick birds and animals & arrange them in sky or land...",
+     "Hey kids ! drag & drop birds and animals into their respective shadow..."},
+    {"Hey kids ! drag & drop objects into their respective size pond..."},
+    {"Hey kids ! drag & drop vehicle into their respective place..."},
+    {"Hey kids ! drag & drop objects into their respective place...",
+     "Hey kids ! drag & drop objects into shelf..."},
+    {"Hey kids ! drag & drop objects into their respective category..."},
+}};
+
+constexpr engine::Color4B kDimColour{0, 0, 0, 180};
+constexpr const char* kFont = "Comic_Book.ttf";
+// Dark text, readable on the light chat bubble.
+constexpr engine::Color4B kInstructionColour{70, 40, 20, 255};
+
+} // namespace
+
+std::unique_ptr<GamePlay> GamePlay::create() {
+    auto scene = std::make_unique<GamePlay>();
+    if (!scene->init()) return nullptr;
+    return scene;
+}
+
+bool GamePlay::init() {
+    using namespace engine;
+
+    // 2. State.
+    CurScreen = 3;
+    elapsedMinutes = elapsedSeconds = 0;
+    winSize = Engine::get().director().winSize();
+    placedCount = 0;
+    pickedIndex = -1;
+    const float W = winSize.width, H = winSize.height;
+    const Vec2 C = centre();
+
+    // 3, 4. Background and decoration strips.
+    decor::addDoubleBackground(*this, decor::levelBackgroundPicture(MainLevel, SubLevel), winSize);
+    decor::addDecorationStrips(*this, winSize);
+
+    // 5. The intro overlay.
+    dimLayer = addChild(ColorLayer::create(kDimColour), 150);
+    dimLayer->setVisible(false);
+
+    // 6. Panda.
+    auto* panda = dimLayer->addChild(Sprite::create("panda.png"));
+    panda->setPosition({W + 680, H / 2 - 210});
+    panda->runAction(sequence(delay(0.8), easeBackOut(moveTo(0.5, {W / 2 + 580, H / 2 - 210}))));
+
+    // 7. Chat bubble; it speaks the instruction once it has popped up.
+    auto* bubble = dimLayer->addChild(Sprite::create("chatBubble.png"));
+    bubble->setFlippedX(true);
+    bubble->setAnchorPoint({0.85f, 0});
+    bubble->setPosition({W / 2 + 350, H / 2 - 100});
+    bubble->setScale(0);
+    bubble->runAction(
+        sequence(delay(1.4), easeBackOut(scaleTo(0.3, 1.5f)), callFunc([this] { playInstruction(); })));
+
+    // 8. Instruction sentence inside the bubble.
+    for (std::size_t i = 0; i < kInstructionTexts.size(); ++i) instructionTexts[i] = kInstructionTexts[i];
+    std::string sentence;
+    if (MainLevel >= 1 && MainLevel <= 10) {
+        const auto& texts = instructionTexts[MainLevel - 1];
+        if (SubLevel >= 1 && SubLevel <= static_cast<int>(texts.size())) sentence = texts[SubLevel - 1];
+    }
+    const Size bubbleSize = bubble->contentSize();
+    auto label = Label::create(sentence, kFont, 35, {bubbleSize.width - 80, bubbleSize.height - 100},
+                               HAlign::Center, VAlign::Center);
+    label->enableBold();
+    label->setTextColor(kInstructionColour);
+    label->setPosition({bubbleSize.width / 2, bubbleSize.height / 2 + 50});
+    bubble->addChild(std::move(label));
+
+    // 9. Level content.
+    createLevel(MainLevel);
+
+    // 10. Tutorial hand, invisible until handAction.
+    handSprite = addChild(Sprite::create("hand.png"), 150);
+    handSprite->setPosition(C);
+    handSprite->setOpacity(0);
+
+    // 11. Intro timeline: the overlay shows, shrinks away, then play begins.
+    dimLayer->runAction(sequence(delay(0.8), show(), delay(6.0), easeBackIn(scaleTo(0.3, 0.3f)), hide(),
+                                 callFunc([this] { createAllListener(); }), callFunc([this] { handAction(); })));
+
+    // 12. The hidden completion panel.
+    createLevelComplete();
+
+    // 13. The frame's buttons.
+    auto menu = Menu::create();
+    auto* back = menu->addChild(MenuItemImage::create("next.png", "next.png", [this](Node* b) { btnMenuCallBack(b); }));
+    back->setPressedScale(0.9f);
+    back->setPosition({120, H / 2 + 400});
+    back->setScale(-1.5f, 1.5f);
+    auto* more = menu->addChild(
+        MenuItemImage::create("UI_MoreGameBtn.png", "UI_MoreGameBtn.png", [this](Node* b) { moreBtnCallback(b); }));
+    more->setPosition({120, H / 2 + 200});
+    more->setScale(1.5f);
+    menu->setPosition({0, 0});
+    addChild(std::move(menu), 101);
+
+    return true;
+}
+
+void GamePlay::createLevel(int level) {
+    switch (level) {
+    case 1: createMainLevel1(); break;
+    case 2: createMainLevel2(); break;
+    case 3: createMainLevel3(); break;
+    case 4: createMainLevel4(); break;
+    case 5: createMainLevel5(); break;
+    case 6: createMainLevel6(); break;
+    case 7: createMainLevel7(); break;
+    case 8: createMainLevel8(); break;
+    default: break;
+    }
+}
+
+void GamePlay::createAllListener() {
+    engine::TouchListener touch;
+    touch.onBegan = [this](const engine::Touch& t) { return onTouchBegan(t); };
+    touch.onMoved = [this](const engine::Touch& t) { onTouchMoved(t); };
+    touch.onEnded = [this](const engine::Touch& t) { onTouchEnded(t); };
+    addTouchListener(std::move(touch));
+
+    engine::KeyListener keys;
+    keys.onReleased = [this](const engine::KeyEvent& k) { onKeyReleased(k); };
+    addKeyListener(std::move(keys));
+}
+
+void GamePlay::moreBtnCallback(engine::Node*) {
+    if (dimLayer && dimLayer->numberOfRunningActions() > 0) return;
+    if (levelCompleteLayer && levelCompleteLayer->isVisible()) return;
+    playSFX(kClickSound);
+    Pelitor::showMoreApps();
+}
+
+int GamePlay::getRandom(int a, int b) { return GameController::getRandom(a, b); }
+
+void GamePlay::playSFX(const std::string& name) { ::playSFX(name); }

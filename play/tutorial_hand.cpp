@@ -1,0 +1,61 @@
+// The tutorial hand, the pulsing target markers and the once-per-second play timer, all started by handAction
+// at the end of the intro.
+#include "play/game_play.h"
+
+#include "app/globals.h"
+#include "engine/actions.h"
+#include "engine/sprite.h"
+#include "play/play_timer.h"
+
+namespace {
+
+bool isShadowSubLevel() { return (MainLevel == 3 || MainLevel == 4) && SubLevel == 2; }
+
+constexpr float kHandBelowPoint = 80;
+constexpr int kIndicationZOrder = 99;
+
+} // namespace
+
+void GamePlay::handAction() {
+    using namespace engine;
+    // The hand demonstrates the first object's move; a scene without objects or targets has nothing to show.
+    if (!dragObjects.empty() && !targetPositions.empty()) {
+        Vec2 d = targetPositions[0];
+        if (isShadowSubLevel() && !slotPositions[0].empty()) d = slotPositions[0][0];
+        else if (MainLevel == 2 && SubLevel == 1 && targetPositions.size() > 1) d = targetPositions[1];
+
+        const Vec2 s = dragObjects[0]->position();
+        const Vec2 from{s.x, s.y - kHandBelowPoint};
+        const Vec2 to{d.x, d.y - kHandBelowPoint};
+        handSprite->setPosition(from);
+        handSprite->runAction(repeatForever(sequence(fadeTo(0.2, 255), delay(0.2), moveTo(1.0, to), delay(0.3),
+                                                     fadeTo(0.2, 0), moveTo(0.7, from))));
+    }
+
+    for (const Vec2& target : targetPositions) {
+        auto* marker = addChild(Sprite::create("indicater.png"), kIndicationZOrder);
+        marker->setPosition(target);
+        indications.push_back(marker);
+        marker->setVisible(false);
+        marker->runAction(repeatForever(sequence(scaleTo(0.2, 0.6f), scaleTo(0.2, 0.8f))));
+    }
+
+    schedule([this] { updateTime(); }, kPlayTimerSeconds, kPlayTimerKey);
+}
+
+void GamePlay::showIndication() {
+    if (isShadowSubLevel()) return;
+    for (engine::Sprite* marker : indications) marker->setVisible(true);
+}
+
+void GamePlay::hideIndication() {
+    for (engine::Sprite* marker : indications) marker->setVisible(false);
+}
+
+void GamePlay::updateTime() {
+    elapsedSeconds += 1;
+    if (elapsedSeconds == 60) {
+        elapsedSeconds = 0;
+        elapsedMinutes += 1;
+    }
+}

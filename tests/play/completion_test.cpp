@@ -1,0 +1,155 @@
+// The end of a sub-level: the count, the panel 3.4 s later, the stars, the Next rule, Retry, Next, Menu, and
+// the frame's back button and Back key ignored while the panel is shown.
+#include "play_fixture.h"
+
+#include "engine/menu.h"
+#include "engine/particle_system.h"
+#include "play/play_timer.h"
+
+namespace {
+
+class CompletionTest : public PlayFixture {
+protected:
+    // The panel's button showing `picture`.
+    static engine::MenuItemImage* panelButton(GamePlay& g, const std::string& picture) {
+        for (engine::Node* child : g.levelCompleteLayer->children())
+            for (engine::Node* item : child->children())
+                if (auto* b = dynamic_cast<engine::MenuItemImage*>(item); b && b->picture() == picture) return b;
+        return nullptr;
+    }
+    void tapButton(engine::Node* button) { tap(boxCentre(button)); }
+    static int starsShown(const GamePlay& g) {
+        int n = 0;
+        for (const engine::Sprite* s : g.stars) n += s->isVisible() ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(CompletionTest, TheLastCountAdvancesTheSubLevelAndThePanelFollows34SecondsLater) {
+    GamePlay* g = start(1, 4);
+    skipIntro();
+    placeAll(*g, 1);
+    EXPECT_EQ(SubLevel, 4);
+    EXPECT_EQ(effectCount("Level_Completed.mp3"), 0);
+    placeOne(*g);  // returns in the frame of the last count
+
+    EXPECT_EQ(g->placedCount, 12);
+    EXPECT_EQ(SubLevel, 5);
+    EXPECT_EQ(MainLevel, 1);
+    EXPECT_FALSE(g->isScheduled(kPlayTimerKey));
+    EXPECT_EQ(effectCount("Level_Completed.mp3"), 1);
+    const engine::ParticleSystem* stars = nullptr;
+    for (engine::Node* n : g->children())
+        if (auto* p = dynamic_cast<engine::ParticleSystem*>(n); p && p->file() == "levelCompleteStar.plist") stars = p;
+    ASSERT_NE(stars, nullptr);
+    EXPECT_EQ(stars->position(), (engine::Vec2{g->winSize.width / 2, g->winSize.height + 100}));
+    EXPECT_EQ(stars->localZOrder(), 100);
+
+    const int seconds0 = g->elapsedSeconds;
+    frames(203);
+    EXPECT_FALSE(g->levelCompleteLayer->isVisible());
+    frames(1);
+    EXPECT_TRUE(g->levelCompleteLayer->isVisible());
+    EXPECT_FLOAT_EQ(g->levelCompleteLayer->scale(), 0.5f);
+    seconds(0.3);
+    EXPECT_FLOAT_EQ(g->levelCompleteLayer->scale(), 1.4f);
+    EXPECT_EQ(g->elapsedSeconds, seconds0);
+    EXPECT_TRUE(g->nextButton->isEnabled());
+    EXPECT_EQ(g->nextButton->opacity(), 255);
+
+    // Next: an interstitial, a click and the following sub-level in a new scene.
+    seconds(1.5);
+    EXPECT_EQ(starsShown(*g), 3);
+    tapButton(g->nextButton);
+    frames(1);
+    GamePlay* next = running();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, g);
+    EXPECT_EQ(adCount("ShowAdmobFullScreen"), 1);
+    EXPECT_EQ(effectCount("btnClick.mp3"), 1);
+    EXPECT_EQ(SubLevel, 5);
+    EXPECT_EQ(next->dragObjects.size(), 12u);
+    EXPECT_EQ(next->dragObjects[0]->picture(), "LV_1_Sub_3_S_1_1.png");
+}
+
+TEST_F(CompletionTest, StarsFollowTheWholeMinutesOfPlay) {
+    struct Case {
+        int seconds;
+        int stars;
+    };
+    for (const Case c : {Case{119, 3}, Case{120, 2}, Case{179, 2}, Case{180, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.seconds << " s");
+        director().reset();
+        SubLevel = 4;
+        GamePlay* g = start(1, 4);
+        skipIntro();
+        placeAll(*g, 1);
+        while (g->elapsedMinutes * 60 + g->elapsedSeconds < c.seconds) frames(1);
+        placeOne(*g);
+        ASSERT_EQ(g->elapsedMinutes * 60 + g->elapsedSeconds, c.seconds);
+        seconds(3.4 + 0.3 + 0.5 * (c.stars - 1));
+        EXPECT_EQ(starsShown(*g), c.stars);
+        for (int i = 0; i < c.stars; ++i) EXPECT_FLOAT_EQ(g->stars[i]->scale(), 1.0f);
+        seconds(2);
+        EXPECT_EQ(starsShown(*g), c.stars);
+        EXPECT_TRUE(g->starShadow->isVisible());
+    }
+}
+
+TEST_F(CompletionTest, AfterTheLastSubLevelNextIsDimmedAndTheFrameButtonsAndKeysAreIgnored) {
+    GamePlay* g = start(1, 5);
+    skipIntro();
+    placeAll(*g);
+    seconds(3.4 + 1.5);
+    ASSERT_TRUE(g->levelCompleteLayer->isVisible());
+    EXPECT_EQ(SubLevel, 6);
+    EXPECT_FALSE(g->nextButton->isEnabled());
+    EXPECT_EQ(g->nextButton->opacity(), 180);
+
+    const float H = g->winSize.height;
+    tapButton(g->nextButton);
+    tap({120, H / 2 + 400});  // the frame's back button, under the panel's overlay
+    tap({120, H / 2 + 200});  // more games
+    key(engine::Key::Back, "back");
+    key(engine::Key::Backspace, "backspace");
+    frames(2);
+    EXPECT_EQ(running(), g);
+    EXPECT_EQ(director().sceneStack().size(), 1u);
+    EXPECT_EQ(effectCount("btnClick.mp3"), 0);
+    EXPECT_EQ(adCount("ShowAdmobFullScreen"), 0);
+    EXPECT_EQ(adCount("showMoreApps"), 0);
+
+    // Retry: an interstitial, a click and the same sub-level afresh.
+    engine::MenuItemImage* retry = panelButton(*g, "btnRetry.png");
+    ASSERT_NE(retry, nullptr);
+    tapButton(retry);
+    frames(1);
+    GamePlay* again = running();
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, g);
+    EXPECT_EQ(SubLevel, 5);
+    EXPECT_EQ(adCount("ShowAdmobFullScreen"), 1);
+    EXPECT_EQ(effectCount("btnClick.mp3"), 1);
+    EXPECT_EQ(again->placedCount, 0);
+    EXPECT_EQ(again->pickedIndex, -1);
+    EXPECT_EQ(again->elapsedMinutes * 60 + again->elapsedSeconds, 0);
+    EXPECT_EQ(again->dragObjects[0]->picture(), "LV_1_Sub_3_S_1_1.png");
+}
+
+TEST_F(CompletionTest, ThePanelsMenuButtonLeadsToTheLevelSelect) {
+    GamePlay* g = start(1, 5);
+    skipIntro();
+    placeAll(*g);
+    seconds(3.4 + 1.5);
+    engine::MenuItemImage* menu = panelButton(*g, "btnMenu.png");
+    ASSERT_NE(menu, nullptr);
+    tapButton(menu);
+    EXPECT_EQ(effectCount("btnClick.mp3"), 1);
+    seconds(1.0);  // the 0.5 s fade
+    EXPECT_EQ(runningClass(), "MainMenu");
+    EXPECT_EQ(director().sceneStack().size(), 1u);
+    EXPECT_EQ(MainLevel, 1);
+    EXPECT_EQ(adCount("ShowAdmobFullScreen"), 0);
+}
+
+} // namespace
