@@ -380,7 +380,8 @@ def dog(w, h, colour):
 
 def basket(w, h):
     """A wicker basket seen from the front; the upper part stays clear so objects show above the rim."""
-    rim_y = h * 0.36
+    # The rim sits low (design y -316 for a basket centred at -280), so resting fruit shows above it.
+    rim_y = h * 0.62
     body = (f'<path d="M{w * 0.04},{rim_y} L{w * 0.96},{rim_y} L{w * 0.86},{h - 14} L{w * 0.14},{h - 14} Z" fill="#C8864A" stroke="#8D5A2B" stroke-width="8" stroke-linejoin="round"/>'
             + "".join(f'<path d="M{w * 0.08 + i * w * 0.042},{rim_y + 14} L{w * 0.17 + i * w * 0.033},{h - 22}" stroke="#A86B35" stroke-width="6"/>'
                       for i in range(21))
