@@ -1,0 +1,102 @@
+#include "app/app_shell.h"
+
+#include "ads/ads.h"
+#include "app/globals.h"
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/engine.h"
+#include "engine/scene.h"
+#include "engine/view.h"
+#include "screens/splash_screen.h"
+
+#include <iostream>
+
+namespace {
+
+constexpr float kDesignWidth = 1920.0f;
+constexpr float kDesignHeight = 1220.0f;
+// A screen counts as wide when width / height is strictly greater than this (single precision).
+constexpr float kWideScreenAspect = 1.78f;
+constexpr double kFrameInterval = 1.0 / 60.0;
+
+std::unique_ptr<AppShell>& owner() {
+    static std::unique_ptr<AppShell> instance;
+    return instance;
+}
+
+int liveShells = 0;
+
+} // namespace
+
+AppShell::AppShell() { ++liveShells; }
+
+AppShell::~AppShell() {
+    // Audio goes down before the application base does.
+    if (engine::Engine::exists()) engine::Engine::get().audio().end();
+    --liveShells;
+}
+
+int AppShell::liveCount() { return liveShells; }
+
+void AppShell::initGLContextAttrs() {
+    engine::SurfaceAttributes attrs;
+    attrs.red = 8;
+    attrs.green = 8;
+    attrs.blue = 8;
+    attrs.alpha = 8;
+    attrs.depth = 24;
+    attrs.stencil = 8;
+    attrs.multisampling = 0;
+    engine::View::setSurfaceAttributes(attrs);
+}
+
+bool AppShell::applicationDidFinishLaunching() {
+    // 1. The ad services: AdMob module, general ads module, then CustomClass (registers the ad listener).
+    ads::initialiseAtLaunch();
+
+    // 2. The view: reuse the director's, create one otherwise.
+    engine::Director& director = engine::Engine::get().director();
+    if (!director.view()) director.setView(engine::View::create("Demo"));
+    engine::View& view = *director.view();
+
+    // 3. No on-screen frame statistics.
+    director.setDisplayStats(false);
+
+    // 4. 60 frames per second.
+    director.setAnimationInterval(kFrameInterval);
+
+    // 5. The wide-screen flag, from the frame as the platform reports it (before the design resolution).
+    const engine::Size frame = view.frameSize();
+    if (frame.height > 0 && frame.width / frame.height > kWideScreenAspect) isBigScreen = 1;
+
+    // 6. Design resolution with a fixed height.
+    view.setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::FixedHeight);
+
+    // 7. The first scene.
+    std::unique_ptr<engine::Scene> first = firstScene_ ? firstScene_() : SplashScreen::create();
+    director.runWithScene(std::move(first));
+    return true;
+}
+
+void AppShell::applicationDidEnterBackground() {
+    engine::Engine& eng = engine::Engine::get();
+    eng.director().stopAnimation();
+    eng.audio().pauseBackgroundMusic();
+    eng.audio().pauseAllEffects();
+}
+
+void AppShell::applicationWillEnterForeground() {
+    engine::Engine& eng = engine::Engine::get();
+    eng.director().startAnimation();
+    eng.audio().resumeBackgroundMusic();
+    eng.audio().resumeAllEffects();
+}
+
+void appEntryHook(void* /*nativeEnvironment*/) {
+    std::cerr << "D/main: appEntryHook" << std::endl;
+    owner() = std::make_unique<AppShell>();
+}
+
+AppShell* appShell() { return owner().get(); }
+
+void destroyAppShell() { owner().reset(); }

@@ -1,0 +1,188 @@
+#include "app/command_line.h"
+
+#include "app/globals.h"
+
+#include <charconv>
+#include <cstdint>
+#include <functional>
+#include <map>
+
+namespace {
+
+// Parses a whole decimal number within [lo, hi]; no sign, spaces or trailing text.
+bool parseNumber(const std::string& text, std::int64_t lo, std::int64_t hi, std::int64_t& out) {
+    if (text.empty() || text[0] < '0' || text[0] > '9') return false;
+    std::int64_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return false;
+    if (value < lo || value > hi) return false;
+    out = value;
+    return true;
+}
+
+// "A<sep>B" with both parts whole numbers within their ranges.
+bool parsePair(const std::string& text, char sep, std::int64_t lo, std::int64_t hi, std::int64_t& a,
+               std::int64_t& b) {
+    const auto at = text.find(sep);
+    if (at == std::string::npos) return false;
+    return parseNumber(text.substr(0, at), lo, hi, a) && parseNumber(text.substr(at + 1), lo, hi, b);
+}
+
+using ValueHandler = std::function<std::string(CommandLine&, const std::string&)>;  // returns an error
+using FlagHandler = std::function<void(CommandLine&)>;
+
+const std::map<std::string, FlagHandler>& flags() {
+    static const std::map<std::string, FlagHandler> table = {
+        {"--headless", [](CommandLine& c) { c.headless = true; }},
+        {"--autoplay", [](CommandLine& c) { c.autoplay = true; }},
+        {"--strict-assets", [](CommandLine& c) { c.strictAssets = true; }},
+        {"--help", [](CommandLine& c) { c.help = true; }},
+        {"-h", [](CommandLine& c) { c.help = true; }},
+        {"--version", [](CommandLine& c) { c.version = true; }},
+    };
+    return table;
+}
+
+const std::map<std::string, ValueHandler>& valueOptions() {
+    static const std::map<std::string, ValueHandler> table = {
+        {"--frame-size",
+         [](CommandLine& c, const std::string& v) -> std::string {
+             std::int64_t w = 0, h = 0;
+             if (!parsePair(v, 'x', 1, 16384, w, h))
+                 return "--frame-size wants WIDTHxHEIGHT in pixels (1 to 16384 each), e.g. 1920x1080; got '" + v +
+                        "'";
+             c.frameWidth = static_cast<int>(w);
+             c.frameHeight = static_cast<int>(h);
+             return {};
+         }},
+        {"--assets",
+         [](CommandLine& c, const std::string& v) -> std::string {
+             c.assets = v;
+             return {};
+         }},
+        {"--data-dir",
+         [](CommandLine& c, const std::string& v) -> std::string {
+             c.dataDir = v;
+             return {};
+         }},
+        {"--start",
+         [](CommandLine& c, const std::string& v) -> std::string {
+             std::int64_t ml = 0, sl = 0;
+             if (!parsePair(v, '.', 1, 99, ml, sl) || ml > 8 || sl > subLevelCount(static_cast<int>(ml)))
+                 return "--start wants MAIN.SUB with a main level 1 to 8 and one of its sub-levels "
+                        "(1.1-1.5, 2.1-2.3, 3.1-3.2, 4.1-4.2, 5.1, 6.1, 7.1-7.2, 8.1); got '" +
+                        v + "'";
+             c.start = true;
+             c.startMain = static_cast<int>(ml);
+             c.startSub = static_cast<int>(sl);
+             return {};
+         }},
+        {"--script",
+         [](CommandLine& c, const std::string& v) -> std::string {
+             c.script = v;
+             return {};
+         }},
+        {"--autoplay-wrong",
+         [](CommandLine& c, const std::string& v) -> std::string {
+             std::int64_t p = 0;
+             if (!parseNumber(v, 0, 100, p)) return "--autoplay-wrong wants a percentage 0 to 100; got '" + v + "'";
+             c.autoplayWrong = static_cast<int>(p);
+             return {};
+         }},
+        {"--seed",
+         [](CommandLine& c, const std::string& v) -> std::string {
+             std::int64_t n = 0;
+             if (!parseNumber(v, 0, UINT32_MAX, n))
+                 return "--seed wants a whole number 0 to 4294967295; got '" + v + "'";
+             c.seed = static_cast<unsigned>(n);
+             return {};
+         }},
+        {"--java-classpath",
+         [](CommandLine& c, const std::string& v) -> std::string {
+             c.javaClassPath = v;
+             return {};
+         }},
+        {"--java-class",
+         [](CommandLine& c, const std::string& v) -> std::string {
+             c.javaClass = v;
+             return {};
+         }},
+    };
+    return table;
+}
+
+} // namespace
+
+CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
+    CommandLineResult result;
+    CommandLine& c = result.options;
+    bool wrongGiven = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> inlineValue;
+        if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        }
+        if (auto flag = flags().find(name); flag != flags().end()) {
+            if (inlineValue) {
+                result.error = name + " takes no value";
+                return result;
+            }
+            flag->second(c);
+            continue;
+        }
+        auto option = valueOptions().find(name);
+        if (option == valueOptions().end()) {
+            result.error = "unknown option '" + args[i] + "'";
+            return result;
+        }
+        std::string value;
+        if (inlineValue) {
+            value = *inlineValue;
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            result.error = name + " needs a value";
+            return result;
+        }
+        if (value.empty()) {
+            result.error = name + " needs a value";
+            return result;
+        }
+        if (name == "--autoplay-wrong") wrongGiven = true;
+        if (std::string err = option->second(c, value); !err.empty()) {
+            result.error = err;
+            return result;
+        }
+    }
+    if (wrongGiven && !c.autoplay) result.error = "--autoplay-wrong only works together with --autoplay";
+    else if (c.autoplay && !c.script.empty()) result.error = "--script and --autoplay cannot be used together";
+    return result;
+}
+
+std::string usageText() {
+    return R"(Usage: sortmatch [OPTIONS]
+
+A sorting and matching game. Without options it opens a window and plays from the splash scene.
+
+  --headless              no window and no audio device; time advances only when the script or the
+                          autoplay bot says so
+  --frame-size WxH        screen size in pixels (default 1920x1080)
+  --assets DIR            asset folder (default: assets/ beside the executable)
+  --data-dir DIR          folder of the saved settings (default: the user's data folder)
+  --start ML.SL           start with a play scene for main level ML, sub-level SL
+  --script FILE           run a driver script from launch; exit when it ends
+  --autoplay              a bot plays through real touches; exit 0 when finished, non-zero when stuck
+  --autoplay-wrong P      with --autoplay: first drop P percent of the moves in a wrong place
+  --strict-assets         print each missing or unreadable asset; exit non-zero at the end if any
+  --seed N                seed the random generator with N (otherwise it is never seeded)
+  --java-classpath DIR    class path of the ad SDK's Java classes (starts a Java VM on first use)
+  --java-class NAME       slash-separated name of the ad SDK's Java class
+  --help                  show this text
+  --version               show the version
+
+Driver script lines: wait S | down/move/up/cancel X Y | tap X Y | drag X1 Y1 X2 Y2 S |
+  key back/backspace/KEYNAME | background | foreground | dump FILE | shot FILE | setting KEY true/false
+)";
+}

@@ -1,0 +1,49 @@
+// The game's command line.
+//
+//   CommandLineResult r = parseCommandLine({argv + 1, argv + argc});
+//   if (!r.error.empty()) { std::cerr << "sortmatch: " << r.error << "\n" << kUsageHint; return 2; }
+//   if (r.options.help) std::cout << usageText();
+//
+// Options (each value may also be given as --option=value):
+//   --headless  --frame-size WxH  --assets DIR  --data-dir DIR  --start ML.SL  --script FILE  --autoplay
+//   --autoplay-wrong P  --strict-assets  --seed N  --java-classpath DIR  --java-class NAME  --help  --version
+// Anything else, a missing or malformed value, or a combination that means nothing is an error whose text says
+// what is wrong; the caller exits with kBadCommandLineExit.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+inline constexpr int kBadCommandLineExit = 2;
+
+struct CommandLine {
+    bool headless = false;
+    int frameWidth = 1920;
+    int frameHeight = 1080;
+    std::filesystem::path assets;       // empty: "assets" beside the executable
+    std::filesystem::path dataDir;      // empty: the user's data folder
+    bool start = false;                 // --start given: begin with a play scene for startMain.startSub
+    int startMain = 1;
+    int startSub = 1;
+    std::filesystem::path script;       // empty: no driver script
+    bool autoplay = false;
+    int autoplayWrong = 0;              // percent, 0..100
+    bool strictAssets = false;
+    std::optional<unsigned> seed;       // absent: rand() is never seeded
+    std::string javaClassPath;          // empty: no Java VM for the ad SDK
+    std::string javaClass;              // empty: the build's default class
+    bool help = false;
+    bool version = false;
+};
+
+struct CommandLineResult {
+    CommandLine options;
+    std::string error;  // empty when the command line is valid
+};
+
+CommandLineResult parseCommandLine(const std::vector<std::string>& args);
+
+// The --help text.
+std::string usageText();

@@ -1,0 +1,237 @@
+#include "app/run_loop.h"
+
+#include "ads/ads.h"
+#include "app/app_shell.h"
+#include "app/driver_script.h"
+#include "app/globals.h"
+#include "engine/assets.h"
+#include "engine/director.h"
+#include "engine/engine.h"
+#include "engine/scene.h"
+#include "engine/view.h"
+#include "play/game_play.h"
+
+#if __has_include("app/autoplay.h")
+#include "app/autoplay.h"
+#define SORTMATCH_HAS_AUTOPLAY 1
+#else
+#define SORTMATCH_HAS_AUTOPLAY 0
+#endif
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <functional>
+#include <iostream>
+#include <optional>
+
+namespace {
+
+engine::Director& director() { return engine::Engine::get().director(); }
+
+// One frame of the game: the director's step, then the ad plugin's due reports.
+void stepFrame() {
+    director().stepFrame();
+    ads::update(director().time());
+}
+
+bool envSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+// Whether a real window can be opened. An explicit SDL_VIDEODRIVER is trusted as it stands; otherwise SDL would
+// quietly fall back to an invisible offscreen window when there is no display.
+bool displayAvailable() {
+    if (envSet("SDL_VIDEODRIVER")) return true;
+    if (!envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY")) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool real = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return real;
+}
+
+// What feeds input before each frame: the script, the bot, or nothing. Returns false when it has finished.
+using FrameFeed = std::function<bool()>;
+
+// Real time in the window: events, the feed, one frame, draw, present; paced to the director's interval.
+// Returns false when the feed ended (the caller decides the exit status), true when the app or window closed.
+bool runWindowed(AppShell& app, const FrameFeed& feed) {
+    const double interval = director().animationInterval();
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 next = SDL_GetPerformanceCounter();
+    while (!director().isEnding()) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (!app.handleEvent(e)) return true;
+        }
+        if (feed && !feed()) return false;
+        stepFrame();
+        engine::View* view = director().view();
+        if (view && director().isAnimating() && !director().isEnding()) {  // a stopped loop draws nothing
+            director().drawFrame(view->renderer());
+            view->present();
+        }
+        next += static_cast<Uint64>(interval * ticksPerSecond);
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (now < next) {
+            SDL_Delay(static_cast<Uint32>(static_cast<double>(next - now) * 1000.0 / ticksPerSecond));
+        } else if (static_cast<double>(now - next) > ticksPerSecond / 4) {
+            next = now;  // far behind (a debugger, a stall): do not race to catch up
+        }
+    }
+    return true;
+}
+
+int runScript(AppShell& app, const CommandLine& options, DriverScript script) {
+    ScriptRunner runner(std::move(script));
+    if (options.headless) {
+        while (runner.beforeFrame()) {
+            stepFrame();
+            if (director().isEnding()) break;
+        }
+    } else {
+        runWindowed(app, [&runner] { return runner.beforeFrame(); });
+    }
+    if (!runner.failed() && !runner.finished())
+        runner.fail("the app has closed, so this line cannot be carried out");
+    if (runner.failed()) {
+        std::cerr << "sortmatch: " << runner.error() << "\n";
+        return kRunFailedExit;
+    }
+    return 0;
+}
+
+int runAutoplay([[maybe_unused]] AppShell& app, [[maybe_unused]] const CommandLine& options) {
+#if SORTMATCH_HAS_AUTOPLAY
+    AutoplayOptions botOptions;
+    botOptions.wrongPercent = options.autoplayWrong;
+    botOptions.fromStart = options.start;
+    botOptions.startMain = options.startMain;
+    botOptions.startSub = options.startSub;
+    Autoplay bot(botOptions);
+    bool timedOut = false;
+    const auto feed = [&] {
+        if (bot.done()) return false;
+        if (director().time() >= kAutoplayTimeLimitSeconds) {
+            timedOut = true;
+            return false;
+        }
+        bot.beforeFrame();
+        return true;
+    };
+    if (options.headless) {
+        while (feed() && !director().isEnding()) stepFrame();
+    } else {
+        runWindowed(app, feed);
+    }
+    bot.printSummary(std::cout);
+    if (timedOut) {
+        std::cerr << "sortmatch: autoplay gave up after " << kAutoplayTimeLimitSeconds / 3600
+                  << " hours of game time\n";
+        return bot.exitCode() != 0 ? bot.exitCode() : kRunFailedExit;
+    }
+    return bot.exitCode();
+#else
+    return kRunFailedExit;  // refused before launch
+#endif
+}
+
+int launchAndRun(const CommandLine& options, std::optional<DriverScript> script) {
+    engine::Director& d = director();
+    ads::setClock([] { return director().time(); });
+    ads::setViewGeometry([] {
+        const engine::View* view = director().view();
+        if (!view) return ads::ViewGeometry{};
+        const engine::Size frame = view->frameSize();
+        const engine::Size win = director().winSize();
+        return ads::ViewGeometry{frame.width, frame.height, win.width, win.height, view->scaleX(), view->scaleY()};
+    });
+    if (!options.javaClassPath.empty() || !options.javaClass.empty())
+        ads::configureJava(options.javaClassPath, options.javaClass);
+
+    appEntryHook(nullptr);
+    AppShell& app = *appShell();
+    if (options.start) {
+        MainLevel = options.startMain;
+        SubLevel = options.startSub;
+        app.setFirstScene([] { return std::unique_ptr<engine::Scene>(GamePlay::create()); });
+    }
+    app.initGLContextAttrs();
+    app.applicationDidFinishLaunching();
+
+    int status = 0;
+    if (script) status = runScript(app, options, std::move(*script));
+    else if (options.autoplay) status = runAutoplay(app, options);
+    else if (!options.headless) runWindowed(app, {});
+
+    d.reset();
+    destroyAppShell();
+    return status;
+}
+
+} // namespace
+
+int runGame(const CommandLine& options, const std::filesystem::path& executable) {
+    if (!options.headless && !displayAvailable()) {
+        std::cerr << "sortmatch: there is no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set "
+                     "or cannot be reached).\n"
+                     "Run without a window with --headless, e.g.\n"
+                     "  sortmatch --headless --script demo.txt\n"
+                     "  sortmatch --headless --autoplay\n"
+                     "or start a virtual display: xvfb-run sortmatch\n";
+        return kRunFailedExit;
+    }
+
+    if (options.autoplay && !SORTMATCH_HAS_AUTOPLAY) {
+        std::cerr << "sortmatch: --autoplay is not part of this build\n";
+        return kRunFailedExit;
+    }
+
+    std::optional<DriverScript> script;
+    if (!options.script.empty()) {
+        std::string error;
+        script = DriverScript::load(options.script, error);
+        if (!script) {
+            std::cerr << "sortmatch: " << error << "\n";
+            return kRunFailedExit;
+        }
+    }
+
+    if (options.seed) std::srand(*options.seed);
+
+    engine::EngineConfig config;
+    config.headless = options.headless;
+    config.frameWidth = options.frameWidth;
+    config.frameHeight = options.frameHeight;
+    config.assetRoot = options.assets.empty() ? executable.parent_path() / SORTMATCH_DEFAULT_ASSETS : options.assets;
+    config.dataDir = options.dataDir;
+    config.strictAssets = options.strictAssets;
+
+    int status = 0;
+    std::vector<std::string> missing;
+    bool assetErrors = false;
+    try {
+        engine::Engine eng(config);
+        status = launchAndRun(options, std::move(script));
+        missing = eng.assets().missing();
+        assetErrors = eng.assets().hasErrors();
+    } catch (const std::exception& e) {
+        destroyAppShell();
+        std::cerr << "sortmatch: " << e.what() << "\n";
+        status = kRunFailedExit;
+    }
+    ads::setClock({});
+    ads::setViewGeometry({});
+
+    if (assetErrors) {
+        std::cerr << "sortmatch: " << missing.size() << " asset(s) missing or unreadable:";
+        for (const std::string& name : missing) std::cerr << ' ' << name;
+        std::cerr << "\n";
+        if (status == 0) status = kMissingAssetsExit;
+    }
+    return status;
+}

@@ -1,0 +1,25 @@
+// The game's run: the engine, the entry hook, launch, then frames until the script, the bot or the player is
+// done. main() parses the command line and calls runGame.
+//
+//   CommandLineResult parsed = parseCommandLine(args);
+//   return runGame(parsed.options, "/usr/games/sortmatch");   // the executable: assets/ beside it by default
+//
+// Headless: time advances only when the script or the bot asks for a frame; without either the game launches
+// and ends at once. In a window the frames run in real time (1/60 s each) with the script or bot fed once a
+// frame, until the app ends, the window closes or the script ends. Every frame is followed by ads::update with
+// the director's time.
+//
+// Exit status: 0 done; kRunFailedExit when a script line could not be carried out, no window could be opened,
+// or the bot got stuck (the bot's own code); kMissingAssetsExit with --strict-assets when any asset was missing.
+#pragma once
+
+#include "app/command_line.h"
+
+#include <filesystem>
+
+inline constexpr int kRunFailedExit = 1;
+inline constexpr int kMissingAssetsExit = 3;
+// The bot gives up after this much game time.
+inline constexpr double kAutoplayTimeLimitSeconds = 4 * 60 * 60;
+
+int runGame(const CommandLine& options, const std::filesystem::path& executable);
