@@ -11,15 +11,16 @@
 set -euo pipefail
 
 # The one list of Debian packages the project needs: build tools and libraries, the Java SDK for the ad
-# bridge, the asset tool chain (SVG rasteriser, font, speech, audio encoders, Node.js for the art sources) and a
+# bridge, OpenGL drivers for fast headless frames, the asset tool chain (SVG rasteriser, font, speech, audio encoders, Node.js for the art sources) and a
 # virtual display for window tests.
 PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libpugixml-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev
   openjdk-17-jdk-headless
-  librsvg2-bin fonts-comic-neue espeak-ng flite sox libsox-fmt-mp3 lame ffmpeg
+  librsvg2-bin fonts-comic-neue festival festvox-us-slt-hts espeak-ng flite sox libsox-fmt-mp3 lame ffmpeg
   python3 python3-fonttools nodejs npm
+  libegl1 libegl-mesa0 libgl1-mesa-dri
   xvfb
 )
 
@@ -74,6 +75,9 @@ run_tests() {
   if [[ ! -e "$ASAN_BUILD/assets" || -L "$ASAN_BUILD/assets" ]]; then ln -sfn "$BUILD/assets" "$ASAN_BUILD/assets"; fi
   cmake --build "$ASAN_BUILD" -j"$JOBS"
   say "Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+  # The headless frames use the software renderer here: the OpenGL driver libraries that SDL loads and
+  # unloads again are outside our code, and their leaks could not be told apart from ours.
+  SORTMATCH_RENDERER=software \
   UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}" \
     ctest --test-dir "$ASAN_BUILD" -j"$JOBS" --output-on-failure
   say "All tests passed (normal and sanitizer builds)"

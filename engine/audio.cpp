@@ -54,9 +54,14 @@ bool openMixer(bool realDevice) {
 } // namespace
 
 Audio::Audio(Assets& assets, bool withDevice, std::function<double()> clock)
-    : assets_(assets), clock_(std::move(clock)) {
-    bool playing = withDevice && openMixer(true);
-    if (withDevice && !playing)
+    : assets_(assets), clock_(std::move(clock)), withDevice_(withDevice) {
+    open();
+}
+
+void Audio::open() {
+    ended_ = false;
+    bool playing = withDevice_ && openMixer(true);
+    if (withDevice_ && !playing)
         std::fprintf(stderr, "warning: no audio device (%s); sounds are decoded but not played\n", SDL_GetError());
     if (playing || openMixer(false)) {
         device_ = std::make_unique<Device>();
@@ -66,11 +71,17 @@ Audio::Audio(Assets& assets, bool withDevice, std::function<double()> clock)
     }
 }
 
+void Audio::reopenAfterEnd() {
+    // A new app object after a shut-down one (the entry hook may run again) gets its sound back.
+    if (ended_) open();
+}
+
 Audio::~Audio() { end(); }
 
 bool Audio::hasDevice() const { return device_ && device_->playing; }
 
 void Audio::playBackgroundMusic(const std::string& file, bool loop) {
+    reopenAfterEnd();
     music_ = {file, "playing", loop};
     if (!device_) return;
     if (device_->musicFile != file || !device_->music) {
@@ -111,6 +122,7 @@ void Audio::resumeBackgroundMusic() {
 }
 
 int Audio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
+    reopenAfterEnd();
     EffectRecord record;
     record.file = file;
     record.t = clock_ ? clock_() : 0.0;
@@ -156,6 +168,9 @@ void Audio::stopAllEffects() {
     if (device_ && device_->playing) Mix_HaltChannel(-1);
 }
 
-void Audio::end() { device_.reset(); }
+void Audio::end() {
+    device_.reset();
+    ended_ = true;
+}
 
 } // namespace engine

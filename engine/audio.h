@@ -5,7 +5,7 @@
 //   audio.stopBackgroundMusic();                 // keeps the track loaded
 //   audio.playEffect("btnClick.mp3", false, 1.0f, 0.0f, 1.0f);
 //   audio.pauseAllEffects(); audio.resumeAllEffects(); audio.stopAllEffects();
-//   audio.end();                                 // shuts the device down; further calls are recorded only
+//   audio.end();                                 // shuts the device down; a later play opens it again
 //
 // Records (for the state dump): the music file, state ("playing", "paused", "stopped" or "none") and loop flag,
 // and every effect played since start with the engine time it was played at.
@@ -54,6 +54,7 @@ public:
     void pauseAllEffects();
     void resumeAllEffects();
     void stopAllEffects();
+    // Shuts the device down. A later play opens it again (a new app object after the old one ended).
     void end();
     // True when sound actually reaches a device.
     bool hasDevice() const;
@@ -63,8 +64,12 @@ public:
 
 private:
     struct Device;
+    void open();
+    void reopenAfterEnd();
     Assets& assets_;
     std::function<double()> clock_;
+    bool withDevice_ = false;
+    bool ended_ = false;
     std::unique_ptr<Device> device_;
     MusicRecord music_;
     std::vector<EffectRecord> effects_;

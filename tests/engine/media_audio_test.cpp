@@ -81,6 +81,12 @@ TEST_F(MediaEngine, MusicStatesAreRecorded) {
     audio.playBackgroundMusic("nomusic.mp3", false);
     EXPECT_EQ(eng->assets().missing(), (std::vector<std::string>{"nomusic.mp3"}));
     audio.end();
-    audio.playEffect("song.wav");  // after the shutdown: recorded only
+    // A new app object after a shut-down one gets its sound back: the next play opens the mixer again and
+    // decodes (so a broken file is caught again).
+    writeFile("broken.mp3", std::string(4096, '\x5a'));
+    ::testing::internal::CaptureStderr();
+    audio.playEffect("broken.mp3");
+    ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(audio.effects().size(), 1u);
+    EXPECT_EQ(eng->assets().missing(), (std::vector<std::string>{"nomusic.mp3", "broken.mp3"}));
 }
