@@ -69,10 +69,11 @@ run_tests() {
 
   say "Building the tests with AddressSanitizer and UndefinedBehaviorSanitizer in $ASAN_BUILD"
   # Unoptimised: GCC 12's -Wmaybe-uninitialized gives false alarms in optimised code under -fsanitize=address.
+  # The sanitizer pass reads the assets the first build generated.
+  mkdir -p "$ASAN_BUILD"
+  if [[ ! -e "$ASAN_BUILD/assets" || -L "$ASAN_BUILD/assets" ]]; then ln -sfn "$BUILD/assets" "$ASAN_BUILD/assets"; fi
   cmake -S "$ROOT" -B "$ASAN_BUILD" -DCMAKE_BUILD_TYPE=Debug \
     -DSORTMATCH_SANITIZE=ON -DSORTMATCH_TESTS=ON -DSORTMATCH_BENCH=OFF -DSORTMATCH_ASSETS=OFF
-  # The sanitizer pass reads the assets the first build generated.
-  if [[ ! -e "$ASAN_BUILD/assets" || -L "$ASAN_BUILD/assets" ]]; then ln -sfn "$BUILD/assets" "$ASAN_BUILD/assets"; fi
   cmake --build "$ASAN_BUILD" -j"$JOBS"
   say "Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
   # The headless frames use the software renderer here: the OpenGL driver libraries that SDL loads and
