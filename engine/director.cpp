@@ -220,8 +220,8 @@ void Director::applySceneChanges() {
 // --- Frame --------------------------------------------------------------------------------------------------
 
 void Director::stepFrame() {
-    time_ += interval_;
     ++frames_;
+    time_ = timeBase_ + static_cast<double>(frames_ - frameBase_) * interval_;
     Impl& m = *impl_;
     if (!animating_) {
         m.input.clear();

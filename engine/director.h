@@ -48,7 +48,11 @@ public:
 
     void setDisplayStats(bool on) { displayStats_ = on; }
     bool displayStats() const { return displayStats_; }
-    void setAnimationInterval(double seconds) { interval_ = seconds; }
+    void setAnimationInterval(double seconds) {
+        timeBase_ = time_;
+        frameBase_ = frames_;
+        interval_ = seconds;
+    }
     double animationInterval() const { return interval_; }
 
     // Scene stack.
@@ -104,6 +108,10 @@ private:
     bool animating_ = true;
     double time_ = 0;
     std::uint64_t frames_ = 0;
+    // Time is counted as whole frames since the last interval change, so it does not drift: 480 frames
+    // of 1/60 s read 8.0, not 7.99999999999998.
+    double timeBase_ = 0;
+    std::uint64_t frameBase_ = 0;
 };
 
 } // namespace engine
