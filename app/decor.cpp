@@ -2,7 +2,11 @@
 
 #include "app/globals.h"
 #include "engine/actions.h"
+#include "engine/input.h"
+#include "engine/node.h"
 #include "engine/sprite.h"
+
+#include <utility>
 
 namespace decor {
 
@@ -35,6 +39,15 @@ StripPair addDecorationStrips(engine::Node& parent, engine::Size winSize, int zO
         strips.right->runAction(engine::moveTo(0.5, {w + 60, midY}));
     }
     return strips;
+}
+
+void addMenuSceneListeners(engine::Node& scene, std::function<void(const engine::KeyEvent&)> onKeyReleased) {
+    engine::TouchListener touches;
+    touches.onBegan = [](const engine::Touch&) { return true; };
+    touches.onMoved = [](const engine::Touch&) {};
+    touches.onEnded = [](const engine::Touch&) {};
+    scene.addTouchListener(std::move(touches));
+    scene.addKeyListener({.onReleased = std::move(onKeyReleased)});
 }
 
 std::string levelBackgroundPicture(int mainLevel, int subLevel) {

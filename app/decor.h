@@ -1,8 +1,10 @@
-// Scenery shared by the title, level select, play and quit confirmation scenes.
+// Scenery shared by the title, level select, play and quit confirmation scenes, and the listeners of the title
+// and the level select.
 //
 //   decor::addDoubleBackground(*this, "mainBg.png", winSize);
 //   decor::addDecorationStrips(*this, winSize);
 //   decor::addDoubleBackground(*this, decor::levelBackgroundPicture(MainLevel, SubLevel), winSize);
+//   decor::addMenuSceneListeners(*this, [this](const engine::KeyEvent& key) { onKeyReleased(key); });
 //
 // Double background: the picture is drawn twice at the window centre, the lower copy stretched horizontally to
 // width scale 1.2 and the upper one unscaled on top, so that wide screens show no empty sides.
@@ -15,11 +17,13 @@
 
 #include "engine/geometry.h"
 
+#include <functional>
 #include <string>
 
 namespace engine {
 class Node;
 class Sprite;
+struct KeyEvent;
 } // namespace engine
 
 namespace decor {
@@ -39,6 +43,10 @@ struct StripPair {
 BackgroundPair addDoubleBackground(engine::Node& parent, const std::string& picture, engine::Size winSize,
                                    int zOrder = 0);
 StripPair addDecorationStrips(engine::Node& parent, engine::Size winSize, int zOrder = 0);
+
+// The listeners of the title and the level select: a touch listener that claims every touch and ignores its
+// moves and end, and a key listener that hands each key release to `onKeyReleased`.
+void addMenuSceneListeners(engine::Node& scene, std::function<void(const engine::KeyEvent&)> onKeyReleased);
 
 // The background picture of a play scene and of the quit confirmation over it: "level_ML_sub_S.png" with
 // S = subLevel, except that main level 1 sub-levels 3 and 5 show the pictures of sub-levels 2 and 4.

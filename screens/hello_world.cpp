@@ -103,12 +103,7 @@ bool HelloWorld::init() {
 }
 
 void HelloWorld::createAllListener() {
-    TouchListener touches;
-    touches.onBegan = [](const Touch&) { return true; };
-    touches.onMoved = [](const Touch&) {};
-    touches.onEnded = [](const Touch&) {};
-    addTouchListener(std::move(touches));
-    addKeyListener({.onReleased = [this](const KeyEvent& key) { onKeyReleased(key); }});
+    decor::addMenuSceneListeners(*this, [this](const KeyEvent& key) { onKeyReleased(key); });
 }
 
 void HelloWorld::btnPlayCallback(Node* sender) {

@@ -78,12 +78,7 @@ bool MainMenu::init() {
 }
 
 void MainMenu::createAllListener() {
-    TouchListener touches;
-    touches.onBegan = [](const Touch&) { return true; };
-    touches.onMoved = [](const Touch&) {};
-    touches.onEnded = [](const Touch&) {};
-    addTouchListener(std::move(touches));
-    addKeyListener({.onReleased = [this](const KeyEvent& key) { onKeyReleased(key); }});
+    decor::addMenuSceneListeners(*this, [this](const KeyEvent& key) { onKeyReleased(key); });
 }
 
 void MainMenu::btnLevelSelectCallback(Node* sender) {

@@ -17,6 +17,7 @@
 #include "engine/scene.h"
 #include "engine/store.h"
 #include "engine/view.h"
+#include "support/game_test_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -28,38 +29,16 @@
 
 class AppFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               (std::string("app_tests_") + info->test_suite_name() + "_" + info->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dataDir());
-        resetGlobals();
-        ads::clearCallLog();
-    }
+    void TearDown() override { stopEngine(); }
 
-    void TearDown() override {
-        stopEngine();
-        std::filesystem::remove_all(dir_);
-    }
-
-    void startEngine(int frameWidth = 1920, int frameHeight = 1080) {
-        engine::EngineConfig config;
-        config.headless = true;
-        config.frameWidth = frameWidth;
-        config.frameHeight = frameHeight;
-        config.assetRoot = SORTMATCH_TEST_ASSETS;
-        config.dataDir = dataDir();
-        engine_ = std::make_unique<engine::Engine>(config);
-        ads::setClock([] { return engine::Engine::get().director().time(); });
-    }
+    // No view: the AppShell makes it on launch.
+    void startEngine(int frameWidth = 1920, int frameHeight = 1080) { test_.start(frameWidth, frameHeight); }
 
     // The AppShell goes first (it shuts the audio down), then the engine.
     void stopEngine() {
-        if (engine_) director().reset();
+        if (test_.running()) director().reset();
         destroyAppShell();
-        ads::setClock({});
-        engine_.reset();
+        test_.stop();
     }
 
     // Entry hook, surface attributes, launch: as the platform does it.
@@ -84,14 +63,14 @@ protected:
         options.script = writeFile(scriptName, scriptText);
         if (adjust) adjust(options);
         resetGlobals();
-        return runGame(options, dir_ / "sortmatch");
+        return runGame(options, dir() / "sortmatch");
     }
 
-    std::filesystem::path dir() const { return dir_; }
-    std::filesystem::path dataDir() const { return dir_ / "data"; }
+    std::filesystem::path dir() const { return test_.folder(); }
+    std::filesystem::path dataDir() const { return test_.dataDir(); }
     std::filesystem::path writeFile(const std::string& name, const std::string& text) const {
-        std::ofstream(dir_ / name) << text;
-        return dir_ / name;
+        std::ofstream(dir() / name) << text;
+        return dir() / name;
     }
 
     engine::Director& director() { return engine::Engine::get().director(); }
@@ -99,6 +78,8 @@ protected:
     engine::KeyValueStore& store() { return engine::Engine::get().store(); }
 
 private:
-    std::filesystem::path dir_;
-    std::unique_ptr<engine::Engine> engine_;
+    GameTestEngine test_{{.folderPrefix = "app_tests_",
+                          .assetRoot = SORTMATCH_TEST_ASSETS,
+                          .dataSubfolder = "data",
+                          .designView = false}};
 };

@@ -18,8 +18,8 @@
 #include "engine/director.h"
 #include "engine/engine.h"
 #include "engine/sprite.h"
-#include "engine/view.h"
 #include "play/game_play.h"
+#include "support/game_test_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -40,30 +40,11 @@ struct Off {
 class LevelFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("levels_tests_") + info->test_suite_name() + "_" + info->name();
-        std::replace(name.begin(), name.end(), '/', '_');
-        dataDir_ = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(dataDir_);
-        std::filesystem::create_directories(dataDir_);
-        engine::EngineConfig config;
-        config.headless = true;
-        config.frameWidth = 1920;
-        config.frameHeight = 1080;
-        config.assetRoot = SORTMATCH_TEST_ASSETS;
-        config.dataDir = dataDir_;
-        engine_ = std::make_unique<engine::Engine>(config);
-        director().setView(engine::View::create("Demo"));
-        director().view()->setDesignResolutionSize(1920, 1220, engine::ResolutionPolicy::FixedHeight);
-        resetGlobals();
+        test_.start();
         std::srand(7);  // the random reveals draw from rand(); a fixed seed keeps every run the same
     }
 
-    void TearDown() override {
-        director().reset();
-        engine_.reset();
-        std::filesystem::remove_all(dataDir_);
-    }
+    void TearDown() override { test_.stop(); }
 
     engine::Director& director() { return engine::Engine::get().director(); }
 
@@ -185,7 +166,6 @@ protected:
     }
 
 private:
-    std::filesystem::path dataDir_;
-    std::unique_ptr<engine::Engine> engine_;
+    GameTestEngine test_{{.folderPrefix = "levels_tests_", .assetRoot = SORTMATCH_TEST_ASSETS}};
     GamePlay* scene_ = nullptr;
 };

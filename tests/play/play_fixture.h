@@ -14,9 +14,9 @@
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "engine/store.h"
-#include "engine/view.h"
 #include "play/drag_and_drop_rules.h"
 #include "play/game_play.h"
+#include "support/game_test_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -33,34 +33,11 @@ protected:
     static constexpr int kIntroFrames = 426;
 
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string leaf = std::string("play_tests_") + info->test_suite_name() + "_" + info->name();
-        for (char& ch : leaf)
-            if (ch == '/') ch = '_';
-        dataDir_ = std::filesystem::temp_directory_path() / leaf;
-        std::filesystem::remove_all(dataDir_);
-        std::filesystem::create_directories(dataDir_);
-        engine::EngineConfig config;
-        config.headless = true;
-        config.frameWidth = 1920;
-        config.frameHeight = 1080;
-        config.assetRoot = dataDir_ / "no-assets";
-        config.dataDir = dataDir_;
-        engine_ = std::make_unique<engine::Engine>(config);
-        director().setView(engine::View::create("Demo"));
-        director().view()->setDesignResolutionSize(1920, 1220, engine::ResolutionPolicy::FixedHeight);
-        resetGlobals();
-        ads::clearCallLog();
-        ads::setClock([] { return engine::Engine::get().director().time(); });
+        test_.start();
         std::srand(1);
     }
 
-    void TearDown() override {
-        director().reset();
-        ads::setClock({});
-        engine_.reset();
-        std::filesystem::remove_all(dataDir_);
-    }
+    void TearDown() override { test_.stop(); }
 
     engine::Director& director() { return engine::Engine::get().director(); }
     engine::Audio& audio() { return engine::Engine::get().audio(); }
@@ -169,6 +146,5 @@ protected:
     }
 
 private:
-    std::filesystem::path dataDir_;
-    std::unique_ptr<engine::Engine> engine_;
+    GameTestEngine test_{{.folderPrefix = "play_tests_"}};
 };

@@ -13,7 +13,7 @@
 #include "engine/input.h"
 #include "engine/scene.h"
 #include "engine/store.h"
-#include "engine/view.h"
+#include "support/game_test_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -25,34 +25,8 @@
 
 class ScreenFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string leaf = std::string("screens_tests_") + info->test_suite_name() + "_" + info->name();
-        for (char& ch : leaf)
-            if (ch == '/') ch = '_';
-        dataDir_ = std::filesystem::temp_directory_path() / leaf;
-        std::filesystem::remove_all(dataDir_);
-        std::filesystem::create_directories(dataDir_);
-        engine::EngineConfig config;
-        config.headless = true;
-        config.frameWidth = 1920;
-        config.frameHeight = 1080;
-        config.assetRoot = SORTMATCH_TEST_ASSETS;
-        config.dataDir = dataDir_;
-        engine_ = std::make_unique<engine::Engine>(config);
-        director().setView(engine::View::create("Demo"));
-        director().view()->setDesignResolutionSize(1920, 1220, engine::ResolutionPolicy::FixedHeight);
-        resetGlobals();
-        ads::clearCallLog();
-        ads::setClock([] { return engine::Engine::get().director().time(); });
-    }
-
-    void TearDown() override {
-        director().reset();
-        ads::setClock({});
-        engine_.reset();
-        std::filesystem::remove_all(dataDir_);
-    }
+    void SetUp() override { test_.start(); }
+    void TearDown() override { test_.stop(); }
 
     engine::Director& director() { return engine::Engine::get().director(); }
     engine::KeyValueStore& store() { return engine::Engine::get().store(); }
@@ -114,6 +88,5 @@ protected:
     }
 
 private:
-    std::filesystem::path dataDir_;
-    std::unique_ptr<engine::Engine> engine_;
+    GameTestEngine test_{{.folderPrefix = "screens_tests_", .assetRoot = SORTMATCH_TEST_ASSETS}};
 };
