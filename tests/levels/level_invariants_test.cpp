@@ -140,3 +140,28 @@ std::string caseName(const ::testing::TestParamInfo<InvariantCase>& info) {
 INSTANTIATE_TEST_SUITE_P(AllSubLevels, LevelInvariantsTest, ::testing::ValuesIn(kCases), caseName);
 
 } // namespace
+
+namespace {
+
+class OutOfRangeSubLevelTest : public LevelFixture {};
+
+// A sub-level outside a main level's range builds no content: the play scene still sets up (background,
+// intro, panel) and reaches the end of its intro with empty lists and no hand.
+TEST_F(OutOfRangeSubLevelTest, BuildsNothingAndStillRuns) {
+    for (int ml = 1; ml <= 8; ++ml) {
+        for (int sl : {0, subLevelCount(ml) + 1}) {
+            SCOPED_TRACE("ML" + std::to_string(ml) + " SL" + std::to_string(sl));
+            GamePlay& g = start(ml, sl);
+            frames(7 * 60 + 12);  // past the end of the intro
+            EXPECT_TRUE(g.dragObjects.empty());
+            EXPECT_TRUE(g.startPositions.empty());
+            EXPECT_TRUE(g.targetPositions.empty());
+            EXPECT_TRUE(g.shadowSprites.empty());
+            for (const auto& slots : g.slotPositions) EXPECT_TRUE(slots.empty());
+            EXPECT_TRUE(g.indications.empty());
+            director().reset();
+        }
+    }
+}
+
+} // namespace
