@@ -59,8 +59,9 @@ bool AppShell::applicationDidFinishLaunching() {
     if (!director.view()) director.setView(engine::View::create("Demo"));
     engine::View& view = *director.view();
 
-    // 3. No on-screen frame statistics.
+    // 3. No on-screen frame statistics (F3 shows them for a developer, in the game's font).
     director.setDisplayStats(false);
+    director.setStatsFont("Comic_Book.ttf");
 
     // 4. 60 frames per second.
     director.setAnimationInterval(kFrameInterval);

@@ -47,6 +47,9 @@ bool Application::handleEvent(const SDL_Event& e) {
             director.touchEnded(toDesign(e.button.x, e.button.y));
         }
         break;
+    case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_F3 && !e.key.repeat) director.setDisplayStats(!director.displayStats());
+        break;
     case SDL_KEYUP: {
         KeyEvent key;
         const SDL_Keycode sym = e.key.keysym.sym;

@@ -6,8 +6,8 @@
 //   app.runWindowLoop();      // until the director ends; maps SDL events to touches, keys and lifecycle
 //
 // Event mapping: left mouse = the finger; Escape and the Android Back key (AC_BACK) = Key::Back;
-// Backspace = Key::Backspace; window minimised / restored and SDL's app lifecycle events = background /
-// foreground.
+// Backspace = Key::Backspace; F3 toggles the frame statistics; window minimised / restored and SDL's app
+// lifecycle events = background / foreground.
 #pragma once
 
 union SDL_Event;

@@ -1,11 +1,15 @@
 // Director: scene stack with deferred changes, the fade transition, input dispatch, the update walk and drawing.
 #include "engine/director.h"
 
+#include "engine/label.h"
+
 #include "engine/renderer.h"
 #include "engine/scene.h"
 #include "engine/view.h"
 #include "engine/engine.h"
 
+#include <chrono>
+#include <cstdio>
 #include <deque>
 
 namespace engine {
@@ -51,6 +55,11 @@ struct Director::Impl {
     std::vector<std::unique_ptr<Scene>> dying;   // replaced scenes, destroyed at the end of the frame
     std::vector<Node*> updateWalk;
     std::vector<Node*> inputWalk;
+
+    // Frame statistics overlay (wall-clock time between drawn frames; display only, never game logic).
+    std::unique_ptr<Label> statsLabel;
+    std::chrono::steady_clock::time_point lastDraw{};
+    double smoothedMs = 0;
 };
 
 namespace {
@@ -347,6 +356,29 @@ void Director::drawFrame(Renderer& renderer) {
         const Size win = winSize();
         renderer.fillRect(Affine{}, win, {0, 0, 0, static_cast<std::uint8_t>(level * 255.0 + 0.5)});
     }
+    if (displayStats_ && !statsFont_.empty()) drawStats(renderer);
+}
+
+void Director::drawStats(Renderer& renderer) {
+    Impl& m = *impl_;
+    const auto now = std::chrono::steady_clock::now();
+    if (m.lastDraw != std::chrono::steady_clock::time_point{}) {
+        const double ms = std::chrono::duration<double, std::milli>(now - m.lastDraw).count();
+        m.smoothedMs = m.smoothedMs == 0 ? ms : m.smoothedMs * 0.9 + ms * 0.1;
+    }
+    m.lastDraw = now;
+    char text[96];
+    std::snprintf(text, sizeof text, "%.1f fps  %.1f ms  %d quads", m.smoothedMs > 0 ? 1000.0 / m.smoothedMs : 0.0,
+                  m.smoothedMs, renderer.quadsThisFrame());
+    if (!m.statsLabel) {
+        m.statsLabel = Label::create(text, statsFont_, 28, {}, HAlign::Left, VAlign::Bottom);
+        m.statsLabel->setAnchorPoint({0, 0});
+        m.statsLabel->setPosition({12, 12});
+        m.statsLabel->enableOutline({0, 0, 0, 255}, 2);
+    } else {
+        m.statsLabel->setString(text);
+    }
+    m.statsLabel->draw(renderer, m.statsLabel->nodeToParentTransform(), 255.0f);
 }
 
 // --- Input --------------------------------------------------------------------------------------------------

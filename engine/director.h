@@ -28,6 +28,7 @@
 #include "engine/node.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -46,8 +47,11 @@ public:
     // Visible window size in design units (after the design resolution is set); the frame size before.
     Size winSize() const;
 
+    // Frame statistics (frame rate, frame time, quads drawn) in the bottom-left corner, off by default;
+    // F3 toggles them in a window. The label uses statsFont (a TrueType asset name).
     void setDisplayStats(bool on) { displayStats_ = on; }
     bool displayStats() const { return displayStats_; }
+    void setStatsFont(std::string font) { statsFont_ = std::move(font); }
     void setAnimationInterval(double seconds) {
         timeBase_ = time_;
         frameBase_ = frames_;
@@ -102,7 +106,9 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::unique_ptr<View> view_;
+    void drawStats(Renderer& renderer);
     bool displayStats_ = false;
+    std::string statsFont_;
     double interval_ = 1.0 / 60.0;
     bool ending_ = false;
     bool animating_ = true;

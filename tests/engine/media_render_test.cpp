@@ -155,3 +155,24 @@ TEST_F(MediaEngine, LabelSizes) {
     ASSERT_FALSE(eng->assets().missing().empty());
     EXPECT_EQ(eng->assets().missing().back(), "nofont.ttf");
 }
+
+// The frame statistics overlay draws in the bottom-left corner only while it is switched on.
+TEST_F(MediaEngine, FrameStatisticsShowOnlyWhenSwitchedOn) {
+    start();
+    installFont("font.ttf");
+    scene->addChild(engine::ColorLayer::create(kBlue), -1);
+    director().setStatsFont("font.ttf");
+    const auto cornerHasText = [&] {
+        SDL_Surface* shot = screenshot();  // freed by the fixture
+        bool found = false;
+        for (int y = shot->h - 40; y < shot->h - 12 && !found; ++y)
+            for (int x = 12; x < 300 && !found; x += 2)
+                found = !sameColor(pixelAt(shot, {static_cast<float>(x), static_cast<float>(y)}), kBlue);
+        return found;
+    };
+    frames(2);
+    EXPECT_FALSE(cornerHasText());
+    director().setDisplayStats(true);
+    frames(2);
+    EXPECT_TRUE(cornerHasText());
+}
