@@ -121,11 +121,7 @@ protected:
             placeOne(g);
     }
 
-    int effectCount(const std::string& file) {
-        int n = 0;
-        for (const auto& e : audio().effects()) n += e.file == file;
-        return n;
-    }
+    int effectCount(const std::string& file) { return playedEffectCount(file); }
     std::vector<std::string> effectFiles() {
         std::vector<std::string> out;
         for (const auto& e : audio().effects()) out.push_back(e.file);
@@ -136,14 +132,7 @@ protected:
         for (const ads::AdCall& c : ads::callLog()) n += c.call == call;
         return n;
     }
-    std::string runningClass() {
-        engine::Scene* s = director().runningScene();
-        if (!s) return "";
-        if (!s->className().empty()) return s->className();
-        for (engine::Node* child : s->children())
-            if (!child->className().empty()) return child->className();
-        return "";
-    }
+    std::string runningClass() { return runningSceneClass(); }
 
 private:
     GameTestEngine test_{{.folderPrefix = "play_tests_"}};

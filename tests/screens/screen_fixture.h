@@ -70,22 +70,10 @@ protected:
         return out;
     }
 
-    int effectCount(const std::string& file) {
-        int n = 0;
-        for (const auto& e : audio().effects()) n += e.file == file;
-        return n;
-    }
+    int effectCount(const std::string& file) { return playedEffectCount(file); }
     int clicks() { return effectCount("btnClick.mp3"); }
 
-    std::string runningClass() {
-        engine::Scene* s = director().runningScene();
-        if (!s) return "";
-        if (!s->className().empty()) return s->className();
-        // A plain scene holding one layer of ours (the quit confirmation) is named by that layer.
-        for (engine::Node* child : s->children())
-            if (!child->className().empty()) return child->className();
-        return "";
-    }
+    std::string runningClass() { return runningSceneClass(); }
 
 private:
     GameTestEngine test_{{.folderPrefix = "screens_tests_", .assetRoot = SORTMATCH_TEST_ASSETS}};

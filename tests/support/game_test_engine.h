@@ -9,7 +9,12 @@
 
 #include "ads/ads.h"
 #include "app/globals.h"
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/engine.h"
+#include "engine/scene.h"
 
+#include <string>
 #include <utility>
 
 class GameTestEngine : public TestEngine {
@@ -30,3 +35,21 @@ public:
         TestEngine::stop();
     }
 };
+
+// How many times the effect file has been played since the engine started.
+inline int playedEffectCount(const std::string& file) {
+    int n = 0;
+    for (const auto& e : engine::Engine::get().audio().effects()) n += e.file == file;
+    return n;
+}
+
+// The class name of the running scene, as the state dump names it; a plain scene holding one layer of ours
+// (the quit confirmation) is named by that layer. Empty when nothing of ours runs.
+inline std::string runningSceneClass() {
+    engine::Scene* s = engine::Engine::get().director().runningScene();
+    if (!s) return "";
+    if (!s->className().empty()) return s->className();
+    for (engine::Node* child : s->children())
+        if (!child->className().empty()) return child->className();
+    return "";
+}
