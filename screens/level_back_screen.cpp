@@ -8,6 +8,7 @@
 #include "engine/director.h"
 #include "engine/engine.h"
 #include "engine/sprite.h"
+#include "screens/grown_up_gate.h"
 #include "screens/main_menu.h"
 
 using namespace engine;
@@ -64,7 +65,7 @@ bool LevelBackScreen::onTouchBegan(const Touch& touch) {
         director.replaceSceneStack(MainMenu::create(), 0.5);
     } else if (moreButton->boundingBox().containsPoint(p)) {
         playSFX(kClickSound);
-        Pelitor::showMoreApps();
+        GrownUpGate::guard([] { Pelitor::showMoreApps(); });
     } else if (noButton->boundingBox().containsPoint(p)) {
         CustomClass::ShowBannerAd();
         CustomClass::HideNativeBannerAd();

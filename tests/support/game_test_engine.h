@@ -1,5 +1,6 @@
-// A TestEngine with the game's own state made fresh as well: the globals are reset and the ad log is cleared
-// when it is made, and while an engine runs the ad log is stamped with engine time.
+// A TestEngine with the game's own state made fresh as well: the globals are reset, the grown-up's gate switch
+// is back at the build's default and the ad log is cleared when it is made, and while an engine runs the ad
+// log is stamped with engine time.
 //
 //   GameTestEngine test{{.folderPrefix = "screens_tests_", .assetRoot = SORTMATCH_TEST_ASSETS}};
 //   test.start();   ...   test.stop();   // the ad clock is cleared before the engine goes
@@ -13,6 +14,7 @@
 #include "engine/director.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
+#include "screens/grown_up_gate.h"
 
 #include <string>
 #include <utility>
@@ -21,6 +23,7 @@ class GameTestEngine : public TestEngine {
 public:
     explicit GameTestEngine(Options options) : TestEngine(std::move(options)) {
         resetGlobals();
+        GrownUpGate::setEnabled(GrownUpGate::enabledByDefault());
         ads::clearCallLog();
     }
     ~GameTestEngine() { stop(); }
