@@ -1,10 +1,16 @@
+// The grown-up's gate: in front of each more-games button, with the gate on and off; what it asks and how it
+// resists a child's taps; and kiosk mode, where it also stands in front of the window's close.
 #include "screens/grown_up_gate.h"
 
+#include "app/kiosk.h"
 #include "engine/label.h"
 #include "engine/sprite.h"
 #include "play/game_play.h"
 #include "screen_fixture.h"
+#include "screens/hello_world.h"
 #include "screens/main_menu.h"
+
+#include <SDL.h>
 
 #include <cstdlib>
 #include <functional>
@@ -259,6 +265,68 @@ TEST_F(GateTest, OpenRefusesASecondGateWhileOneIsShowing) {
     EXPECT_EQ(passed, 1);
     EXPECT_FALSE(GrownUpGate::isShowing());
     EXPECT_EQ(runningClass(), "MainMenu");
+}
+
+} // namespace
+
+namespace {
+
+class KioskTest : public GateTest {
+protected:
+    void SetUp() override {
+        GateTest::SetUp();
+        setKioskMode(true);
+    }
+    static SDL_Event windowEvent(Uint8 which) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = which;
+        return e;
+    }
+};
+
+TEST_F(KioskTest, TheTitleIgnoresBackAndBackspace) {
+    run(HelloWorld::create());
+    seconds(1.0);
+    key(engine::Key::Back, "back");
+    key(engine::Key::Backspace, "backspace");
+    frames(1);
+    EXPECT_FALSE(director().isEnding());
+    EXPECT_EQ(runningClass(), "HelloWorld");
+    EXPECT_EQ(clicks(), 0);
+}
+
+TEST_F(KioskTest, TheWindowsCloseAsksTheGateAndOnlyPassingItEndsTheApp) {
+    EXPECT_FALSE(SDL_GetHintBoolean(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, SDL_TRUE)) << "a close must not quit";
+    GrownUpGate::setEnabled(false);  // the more-games switch does not matter here
+    run(MainMenu::create());
+    const SDL_Event close = windowEvent(SDL_WINDOWEVENT_CLOSE);
+    EXPECT_FALSE(handleKioskEvent(windowEvent(SDL_WINDOWEVENT_MINIMIZED)));
+
+    EXPECT_TRUE(handleKioskEvent(close));
+    EXPECT_TRUE(handleKioskEvent(close));  // a second request while the gate shows is dropped
+    frames(1);
+    ASSERT_NE(gate(), nullptr);
+    EXPECT_EQ(director().sceneStack().size(), 2u);
+    tap(gate()->closeButton->worldPosition());
+    frames(1);
+    EXPECT_EQ(runningClass(), "MainMenu");
+    EXPECT_FALSE(director().isEnding());
+
+    EXPECT_TRUE(handleKioskEvent(close));
+    frames(1);
+    ASSERT_NE(gate(), nullptr);
+    enterCode();
+    EXPECT_TRUE(director().isEnding());
+    EXPECT_TRUE(adCalls().empty());
+}
+
+TEST_F(KioskTest, OutsideKioskModeTheCloseIsLeftToTheWindow) {
+    setKioskMode(false);
+    EXPECT_TRUE(SDL_GetHintBoolean(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, SDL_TRUE));
+    run(MainMenu::create());
+    EXPECT_FALSE(handleKioskEvent(windowEvent(SDL_WINDOWEVENT_CLOSE)));
+    EXPECT_FALSE(GrownUpGate::isShowing());
 }
 
 } // namespace

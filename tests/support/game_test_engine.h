@@ -1,5 +1,5 @@
 // A TestEngine with the game's own state made fresh as well: the globals are reset, the grown-up's gate switch
-// is back at the build's default and the ad log is cleared when it is made, and while an engine runs the ad
+// is back at the build's default, kiosk mode is off and the ad log is cleared when it is made, and while an engine runs the ad
 // log is stamped with engine time.
 //
 //   GameTestEngine test{{.folderPrefix = "screens_tests_", .assetRoot = SORTMATCH_TEST_ASSETS}};
@@ -10,6 +10,7 @@
 
 #include "ads/ads.h"
 #include "app/globals.h"
+#include "app/kiosk.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/engine.h"
@@ -24,6 +25,7 @@ public:
     explicit GameTestEngine(Options options) : TestEngine(std::move(options)) {
         resetGlobals();
         GrownUpGate::setEnabled(GrownUpGate::enabledByDefault());
+        setKioskMode(false);
         ads::clearCallLog();
     }
     ~GameTestEngine() { stop(); }
