@@ -1,5 +1,6 @@
 #include "screens/grown_up_gate.h"
 
+#include "app/decor.h"
 #include "app/sound.h"
 #include "engine/actions.h"
 #include "engine/director.h"
@@ -80,13 +81,8 @@ GrownUpGate::GrownUpGate(std::function<void()> onPassed, std::uint32_t seed)
 GrownUpGate::~GrownUpGate() { --liveGates; }
 
 bool GrownUpGate::init() {
-    addKeyListener({.onReleased = [this](const KeyEvent& key) { onKeyReleased(key); }});
-    TouchListener touches;
-    touches.onBegan = [this](const Touch& touch) { return onTouchBegan(touch); };
-    touches.onMoved = [](const Touch&) {};
-    touches.onEnded = [](const Touch&) {};
-    touches.swallow = true;
-    addTouchListener(std::move(touches));
+    decor::addDialogListeners(*this, [this](const Touch& touch) { return onTouchBegan(touch); },
+                              [this](const KeyEvent& key) { onKeyReleased(key); });
 
     const Size winSize = Engine::get().director().winSize();
     const Vec2 c{winSize.width / 2, winSize.height / 2};

@@ -22,13 +22,8 @@ std::unique_ptr<Scene> LevelBackScreen::createScene() {
 }
 
 bool LevelBackScreen::init() {
-    addKeyListener({.onReleased = [this](const KeyEvent& key) { onKeyReleased(key); }});
-    TouchListener touches;
-    touches.onBegan = [this](const Touch& touch) { return onTouchBegan(touch); };
-    touches.onMoved = [](const Touch&) {};
-    touches.onEnded = [](const Touch&) {};
-    touches.swallow = true;
-    addTouchListener(std::move(touches));
+    decor::addDialogListeners(*this, [this](const Touch& touch) { return onTouchBegan(touch); },
+                              [this](const KeyEvent& key) { onKeyReleased(key); });
 
     Engine::get().audio().pauseAllEffects();
     CustomClass::HideBannerAd();
