@@ -27,6 +27,8 @@ struct JavaSettings {
     std::vector<std::string> vmOptions;
     std::function<void(std::string_view)> messageHandler;
     JavaVM* platformVm = nullptr;
+    jobject appClassLoader = nullptr;  // global reference; null: FindClass
+    jmethodID loadClass = nullptr;
     JavaVM* startedVm = nullptr;
     bool vmStartTried = false;
 };
@@ -118,6 +120,40 @@ void startVm(JavaSettings& s) {
     if (create(&vm, reinterpret_cast<void**>(&env), &initArgs) == JNI_OK) s.startedVm = vm;
 }
 
+// The calling thread's context class loader as a global reference, with ClassLoader.loadClass(String); null
+// when there is none. Leaves no exception pending and no local reference behind.
+jobject contextClassLoader(JNIEnv* env, jmethodID& loadClass) {
+    const auto failed = [env] {
+        if (!env->ExceptionCheck()) return false;
+        env->ExceptionClear();
+        return true;
+    };
+    jobject loader = nullptr;
+    jclass threadClass = env->FindClass("java/lang/Thread");
+    if (failed() || threadClass == nullptr) return nullptr;
+    jmethodID current = env->GetStaticMethodID(threadClass, "currentThread", "()Ljava/lang/Thread;");
+    jmethodID getLoader = failed() ? nullptr
+                                   : env->GetMethodID(threadClass, "getContextClassLoader", "()Ljava/lang/ClassLoader;");
+    if (!failed() && current != nullptr && getLoader != nullptr) {
+        jobject thread = env->CallStaticObjectMethod(threadClass, current);
+        if (!failed() && thread != nullptr) {
+            loader = env->CallObjectMethod(thread, getLoader);
+            if (failed()) loader = nullptr;
+        }
+        if (thread != nullptr) env->DeleteLocalRef(thread);
+    }
+    env->DeleteLocalRef(threadClass);
+    if (loader == nullptr) return nullptr;
+
+    jobject kept = nullptr;
+    jclass loaderClass = env->GetObjectClass(loader);
+    loadClass = env->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
+    if (!failed() && loadClass != nullptr) kept = env->NewGlobalRef(loader);
+    env->DeleteLocalRef(loaderClass);
+    env->DeleteLocalRef(loader);
+    return kept;
+}
+
 } // namespace
 
 void configureJava(std::string classPath, std::string className, std::vector<std::string> vmOptions) {
@@ -133,7 +169,16 @@ void setJavaMessageHandler(std::function<void(std::string_view)> handler) {
     settings().messageHandler = std::move(handler);
 }
 
-void setPlatformJavaVM(JavaVM* vm) { settings().platformVm = vm; }
+void setPlatformJavaVM(JavaVM* vm) {
+    JavaSettings& s = settings();
+    JNIEnv* env = nullptr;
+    const bool onVmThread = vm != nullptr && vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) == JNI_OK;
+    if (s.appClassLoader != nullptr && onVmThread && vm == s.platformVm) env->DeleteGlobalRef(s.appClassLoader);
+    s.platformVm = vm;
+    s.appClassLoader = nullptr;  // a reference into a VM that went is not used again
+    s.loadClass = nullptr;
+    if (onVmThread) s.appClassLoader = contextClassLoader(env, s.loadClass);
+}
 
 JavaVM* javaVM() {
     const JavaSettings& s = settings();
@@ -152,6 +197,31 @@ JNIEnv* javaEnvironment() {
     if (attachCurrentThread(vm, &env) != JNI_OK) return nullptr;
     attachment.vm = vm;
     return env;
+}
+
+jclass findJavaClass(JNIEnv* env, const std::string& slashName) {
+    const JavaSettings& s = settings();
+    if (s.appClassLoader == nullptr) {
+        jclass found = env->FindClass(slashName.c_str());
+        if (found == nullptr) env->ExceptionClear();
+        return found;
+    }
+    std::string dotted = slashName;
+    for (char& c : dotted) {
+        if (c == '/') c = '.';
+    }
+    jstring name = env->NewStringUTF(dotted.c_str());
+    if (name == nullptr) {
+        env->ExceptionClear();
+        return nullptr;
+    }
+    auto* found = static_cast<jclass>(env->CallObjectMethod(s.appClassLoader, s.loadClass, name));
+    env->DeleteLocalRef(name);
+    if (env->ExceptionCheck()) {  // ClassNotFoundException
+        env->ExceptionClear();
+        return nullptr;
+    }
+    return found;
 }
 
 } // namespace ads

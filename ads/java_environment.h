@@ -9,7 +9,10 @@
 //
 // With a platform VM every call uses it and no other VM is ever started; a class path configured then is not
 // used (the host's own class path serves), while the class name still applies. A thread that is not attached
-// to the platform VM is attached on its first javaEnvironment() call and detached again when it ends.
+// to the platform VM is attached on its first javaEnvironment() call and detached again when it ends. Classes
+// are then looked up through the class loader that was the calling thread's context loader when the VM was
+// set (the app's, in JNI_OnLoad): FindClass on a thread attached from native code sees only the system's
+// classes, and on Android not the app's.
 //
 // Without one, the first javaEnvironment() call after a class path was configured loads the Java VM library
 // (libjvm) at run time and starts a VM in this process with that class path (and any extra VM options);
@@ -44,5 +47,8 @@ void setPlatformJavaVM(JavaVM* vm);
 JavaVM* javaVM();
 
 JNIEnv* javaEnvironment();
+
+// A local reference to the Java class of that slash-separated name, or null (no exception left pending).
+jclass findJavaClass(JNIEnv* env, const std::string& slashName);
 
 } // namespace ads
