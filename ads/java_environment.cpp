@@ -132,8 +132,8 @@ jobject contextClassLoader(JNIEnv* env, jmethodID& loadClass) {
     jclass threadClass = env->FindClass("java/lang/Thread");
     if (failed() || threadClass == nullptr) return nullptr;
     jmethodID current = env->GetStaticMethodID(threadClass, "currentThread", "()Ljava/lang/Thread;");
-    jmethodID getLoader = failed() ? nullptr
-                                   : env->GetMethodID(threadClass, "getContextClassLoader", "()Ljava/lang/ClassLoader;");
+    jmethodID getLoader =
+        failed() ? nullptr : env->GetMethodID(threadClass, "getContextClassLoader", "()Ljava/lang/ClassLoader;");
     if (!failed() && current != nullptr && getLoader != nullptr) {
         jobject thread = env->CallStaticObjectMethod(threadClass, current);
         if (!failed() && thread != nullptr) {

@@ -10,6 +10,6 @@ final class HostProbe {
     /** Calls the Pelitor function of that name: "" when it has no result, else "true", "false" or the number. */
     static native String call(String function);
 
-    /** The same on a new native thread that ends before this returns; " attached" follows if it had a JNI environment. */
+    /** The same on a new native thread that ends before this returns; " attached" follows if it had an environment. */
     static native String callOnNewThread(String function);
 }
