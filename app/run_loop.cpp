@@ -152,6 +152,7 @@ int launchAndRun(const CommandLine& options, std::optional<DriverScript> script)
         const engine::Size win = director().winSize();
         return ads::ViewGeometry{frame.width, frame.height, win.width, win.height, view->scaleX(), view->scaleY()};
     });
+    ads::beginLaunch();
     if (!options.javaClassPath.empty() || !options.javaClass.empty())
         ads::configureJava(options.javaClassPath, options.javaClass);
 
