@@ -8,10 +8,11 @@
 #include "engine/input.h"
 #include "engine/label.h"
 #include "engine/sprite.h"
+#include "engine/store.h"
 
 #include <utility>
 
-// The build option SORTMATCH_GROWN_UP_GATE (CMake) decides whether the gate starts on.
+// The build option SORTMATCH_GROWN_UP_GATE (CMake) decides whether the gate is on while the setting is not stored.
 #ifndef SORTMATCH_GROWN_UP_GATE
 #define SORTMATCH_GROWN_UP_GATE 1
 #endif
@@ -20,7 +21,6 @@ using namespace engine;
 
 namespace {
 
-bool gateEnabled = SORTMATCH_GROWN_UP_GATE != 0;
 int liveGates = 0;
 
 constexpr const char* kFont = "Comic_Book.ttf";
@@ -43,13 +43,13 @@ constexpr Color4B kCodeColour{230, 81, 0, 255};
 
 } // namespace
 
-bool GrownUpGate::isEnabled() { return gateEnabled; }
-void GrownUpGate::setEnabled(bool on) { gateEnabled = on; }
+bool GrownUpGate::isEnabled() { return Engine::get().store().getBool(kSettingKey, enabledByDefault()); }
+void GrownUpGate::setEnabled(bool on) { Engine::get().store().setBool(kSettingKey, on); }
 bool GrownUpGate::enabledByDefault() { return SORTMATCH_GROWN_UP_GATE != 0; }
 bool GrownUpGate::isShowing() { return liveGates > 0; }
 
 void GrownUpGate::guard(std::function<void()> onPassed) {
-    if (!gateEnabled) {
+    if (!isEnabled()) {
         if (onPassed) onPassed();
         return;
     }

@@ -6,7 +6,7 @@
 //   GrownUpGate::open([] { director.end(); });             // behind the gate whatever the switch says
 //
 // Contract
-// - guard(onPassed): with the gate on (the build's default, see setEnabled), opens the gate and returns at
+// - guard(onPassed): with the gate on (see isEnabled), opens the gate and returns at
 //   once; onPassed runs once, when the gate is passed, and never when the gate is left any other way. With
 //   the gate off it runs onPassed at once, so the caller behaves exactly as it would without a gate.
 // - open(onPassed): the gate whatever the switch says. When a gate is already showing (or about to) it does
@@ -48,7 +48,10 @@ public:
     static constexpr int kMistakesAllowed = 3;
     static constexpr double kLockoutSeconds = 1.0;
 
-    // The switch for guard(); starts at the build's default (SORTMATCH_GROWN_UP_GATE, on unless built off).
+    // The switch for guard(): the persisted setting "isGrownUpGateOn", read at every call; while it is not
+    // stored, the build's default holds (SORTMATCH_GROWN_UP_GATE: on unless built off). A driver script turns
+    // the gate off with `setting isGrownUpGateOn false`. setEnabled stores the setting.
+    static constexpr const char* kSettingKey = "isGrownUpGateOn";
     static bool isEnabled();
     static void setEnabled(bool on);
     static bool enabledByDefault();

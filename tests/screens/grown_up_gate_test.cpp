@@ -130,6 +130,17 @@ TEST_F(GateTest, EveryMoreGamesButtonOpensTheGateAndOnlyPassingItCallsTheMoreApp
     }
 }
 
+class GateSwitchTest : public ScreenFixture {};
+
+TEST_F(GateSwitchTest, TheSwitchIsAStoredSettingThatFallsBackToTheBuildsDefault) {
+    EXPECT_EQ(GrownUpGate::isEnabled(), GrownUpGate::enabledByDefault());
+    EXPECT_FALSE(store().has(GrownUpGate::kSettingKey));
+    for (bool on : {false, true}) {
+        store().setBool("isGrownUpGateOn", on);  // what a driver script's `setting` line writes
+        EXPECT_EQ(GrownUpGate::isEnabled(), on);
+    }
+}
+
 TEST_F(GateTest, WithTheGateOffEveryMoreGamesButtonCallsTheMoreAppsPageAtOnce) {
     GrownUpGate::setEnabled(false);
     for (const Asker& asker : kAskers) {

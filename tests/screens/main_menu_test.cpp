@@ -4,6 +4,7 @@
 #include "engine/sprite.h"
 #include "play/game_play.h"
 #include "screen_fixture.h"
+#include "screens/grown_up_gate.h"
 
 namespace {
 

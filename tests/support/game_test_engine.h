@@ -1,5 +1,5 @@
-// A TestEngine with the game's own state made fresh as well: the globals are reset, the grown-up's gate switch
-// is back at the build's default, kiosk mode is off and the ad log is cleared when it is made, and while an engine runs the ad
+// A TestEngine with the game's own state made fresh as well: the globals are reset, kiosk mode is off and the
+// ad log is cleared when it is made, and while an engine runs the ad
 // log is stamped with engine time.
 //
 //   GameTestEngine test{{.folderPrefix = "screens_tests_", .assetRoot = SORTMATCH_TEST_ASSETS}};
@@ -15,7 +15,6 @@
 #include "engine/director.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
-#include "screens/grown_up_gate.h"
 
 #include <string>
 #include <utility>
@@ -24,7 +23,6 @@ class GameTestEngine : public TestEngine {
 public:
     explicit GameTestEngine(Options options) : TestEngine(std::move(options)) {
         resetGlobals();
-        GrownUpGate::setEnabled(GrownUpGate::enabledByDefault());
         setKioskMode(false);
         ads::clearCallLog();
     }
