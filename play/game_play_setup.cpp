@@ -18,6 +18,7 @@
 #include "engine/sprite.h"
 #include "play/target_zones.h"
 #include "play/zone_outline.h"
+#include "screens/grown_up_gate.h"
 
 namespace {
 
@@ -169,7 +170,7 @@ void GamePlay::moreBtnCallback(engine::Node*) {
     if (dimLayer && dimLayer->numberOfRunningActions() > 0) return;
     if (levelCompleteLayer && levelCompleteLayer->isVisible()) return;
     playSFX(kClickSound);
-    Pelitor::showMoreApps();
+    GrownUpGate::guard([] { Pelitor::showMoreApps(); });
 }
 
 int GamePlay::getRandom(int a, int b) { return GameController::getRandom(a, b); }
