@@ -1,6 +1,7 @@
 // Director: scene stack with deferred changes, the fade transition, input dispatch, the update walk and drawing.
 #include "engine/director.h"
 
+#include "engine/engine_time.h"
 #include "engine/label.h"
 
 #include "engine/renderer.h"
@@ -15,7 +16,6 @@
 namespace engine {
 
 namespace {
-constexpr double kTimeEpsilon = 1e-6;
 Director* g_current = nullptr;   // the director whose waiting scene changes apply when call-backs are over
 }
 
