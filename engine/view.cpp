@@ -41,6 +41,7 @@ std::unique_ptr<View> View::create(const std::string& title) {
     v->frameSize_ = {static_cast<float>(cfg.frameWidth), static_cast<float>(cfg.frameHeight)};
     v->design_ = v->visible_ = v->frameSize_;
     v->fitWidth_ = v->frameSize_.width;
+    v->fitHeight_ = v->frameSize_.height;
     v->windowSize_ = v->frameSize_;
 
     if (!v->headless_) {
@@ -139,21 +140,27 @@ std::string View::rendererName() {
     return info.name;
 }
 
-void View::setDesignResolutionSize(float width, float height, ResolutionPolicy) {
+void View::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
     design_ = {width, height};
-    // Fixed height: both axes share frame height / design height; the visible width follows the screen.
-    scaleX_ = scaleY_ = frameSize_.height / height;
-    const double exactWidth = static_cast<double>(frameSize_.width) * height / frameSize_.height;
-    visible_ = {static_cast<float>(std::ceil(exactWidth - 1e-6)), height};
+    const double frameW = frameSize_.width, frameH = frameSize_.height;
+    const double fieldWidth = static_cast<double>(height) * kFieldAspect;
+    // Fixed height unless the frame is narrower than the field; then the field's width is fixed instead.
+    const bool fixWidth = policy == ResolutionPolicy::ShowField16x9 && frameW / frameH < kFieldAspect;
+    const double scale = fixWidth ? frameW / fieldWidth : frameH / height;
+    const double exactWidth = fixWidth ? fieldWidth : frameW / scale;
+    const double exactHeight = fixWidth ? frameH / scale : height;
+    scaleX_ = scaleY_ = static_cast<float>(scale);
+    visible_ = {static_cast<float>(std::ceil(exactWidth - 1e-6)), static_cast<float>(std::ceil(exactHeight - 1e-6))};
     fitWidth_ = static_cast<float>(exactWidth);
+    fitHeight_ = static_cast<float>(exactHeight);
     updateMapping();
 }
 
 void View::updateMapping() {
-    // The design area (fitWidth_ x visible height) scaled to fit the window, centred, bars where it is narrower.
-    const float visH = visible_.height;
+    // The design area (fitWidth_ x fitHeight_) scaled to fit the window, centred, bars where it is narrower.
+    const float visH = fitHeight_;
     mapScale_ = std::min(windowSize_.width / fitWidth_, windowSize_.height / visH);
-    if (windowSize_ == frameSize_) mapScale_ = windowSize_.height / visH;  // exact at the launch size
+    if (windowSize_ == frameSize_) mapScale_ = scaleY_;  // exact at the launch size
     mapOffset_ = {(windowSize_.width - fitWidth_ * mapScale_) / 2, (windowSize_.height - visH * mapScale_) / 2};
     if (!renderer_) return;
     int outW = 0, outH = 0;

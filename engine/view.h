@@ -2,12 +2,15 @@
 //
 //   View::setSurfaceAttributes({8, 8, 8, 8, 24, 8, 0});    // before the view exists
 //   auto view = View::create("Demo");                      // window or offscreen, per the engine config
-//   view->setDesignResolutionSize(1920, 1220, ResolutionPolicy::FixedHeight);
-//   view->visibleSize();                                   // 2169 x 1220 on a 1920 x 1080 frame
+//   view->setDesignResolutionSize(1920, 1220, ResolutionPolicy::ShowField16x9);
+//   view->visibleSize();                                   // 2169 x 1220 on 1920 x 1080, 2169 x 1627 on 2048 x 1536
 //
-// Fixed height: scale = frame height / design height for both axes; visible width = frame width / scale,
-// rounded up to a whole unit. After launch a window resize keeps that design size and scales it to fit the new
-// window, with bars where the aspect ratio no longer matches. F11 toggles fullscreen.
+// Both axes share one scale factor. FixedHeight: scale = frame height / design height; the visible width is
+// frame width / scale, rounded up to a whole unit. ShowField16x9: every screen shows at least the 16:9 field of
+// the design height (design height x 16/9 wide, 2168.9 x 1220 for a height of 1220): a frame at least 16:9 wide
+// behaves as FixedHeight; a narrower one fixes the field's width (scale = frame width / field width) and shows
+// more height, frame height / scale rounded up. After launch a window resize keeps that design size and scales
+// it to fit the new window, with bars where the aspect ratio no longer matches.
 #pragma once
 
 #include "engine/geometry.h"
@@ -25,7 +28,10 @@ namespace engine {
 
 class Renderer;
 
-enum class ResolutionPolicy { FixedHeight };
+enum class ResolutionPolicy { FixedHeight, ShowField16x9 };
+
+// The play field's shape: every screen shows at least this aspect ratio around the centre (ShowField16x9).
+inline constexpr double kFieldAspect = 16.0 / 9.0;
 
 struct SurfaceAttributes {
     int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8, multisampling = 0;
@@ -88,6 +94,7 @@ private:
     bool videoStarted_ = false;
     Size windowSize_;          // window coordinates (points)
     float fitWidth_ = 0;        // design width the frame showed at launch, unrounded
+    float fitHeight_ = 0;       // design height the frame showed at launch, unrounded
     float mapScale_ = 1;        // design units -> window coordinates, after resizes
     Vec2 mapOffset_;            // bars: window-coordinate offset of the design area (x from left, y from bottom)
 };
