@@ -136,7 +136,7 @@ def bubble(w, h):
 def strip(w, h):
     """The yellow decoration strip at the screen edges; its wavy edge faces the right."""
     waves = []
-    n = 14
+    n = max(1, round(h / 87))   # waves about 87 pixels tall, whatever the strip's height
     step = h / n
     d = f"M0,0 H{w * 0.7}"
     for i in range(n):
