@@ -5,7 +5,7 @@
 //   if (r.options.help) std::cout << usageText();
 //
 // Options (each value may also be given as --option=value):
-//   --headless  --frame-size WxH  --assets DIR  --data-dir DIR  --start ML.SL  --script FILE  --autoplay
+//   --headless  --frame-size WxH  --fullscreen  --assets DIR  --data-dir DIR  --start ML.SL  --script FILE  --autoplay
 //   --autoplay-wrong P  --strict-assets  --seed N  --java-classpath DIR  --java-class NAME  --help  --version
 // Anything else, a missing or malformed value, or a combination that means nothing is an error whose text says
 // what is wrong; the caller exits with kBadCommandLineExit.
@@ -20,8 +20,10 @@ inline constexpr int kBadCommandLineExit = 2;
 
 struct CommandLine {
     bool headless = false;
-    int frameWidth = 1920;
+    int frameWidth = 1920;              // headless default; a window without --frame-size fits the screen
     int frameHeight = 1080;
+    bool frameSizeGiven = false;        // --frame-size given
+    bool fullscreen = false;            // --fullscreen: a window that fills the screen
     std::filesystem::path assets;       // empty: "assets" beside the executable
     std::filesystem::path dataDir;      // empty: the user's data folder
     bool start = false;                 // --start given: begin with a play scene for startMain.startSub

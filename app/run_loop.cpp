@@ -2,6 +2,7 @@
 
 #include "ads/ads.h"
 #include "app/app_shell.h"
+#include "app/desktop_window.h"
 #include "app/driver_script.h"
 #include "app/globals.h"
 #include "engine/assets.h"
@@ -168,6 +169,8 @@ int launchAndRun(const CommandLine& options, std::optional<DriverScript> script)
     else if (options.autoplay) status = runAutoplay(app, options);
     else if (!options.headless) runWindowed(app, {});
 
+    if (const engine::View* view = d.view(); view && !options.headless)
+        rememberWindow(engine::Engine::get().dataFolder(), *view);
     d.reset();
     destroyAppShell();
     return status;
@@ -207,6 +210,16 @@ int runGame(const CommandLine& options, const std::filesystem::path& executable)
     config.headless = options.headless;
     config.frameWidth = options.frameWidth;
     config.frameHeight = options.frameHeight;
+    if (!options.headless) {
+        // The window: its size, place and fullscreen state from the options, the screen and last time.
+        const std::filesystem::path dataDir =
+            options.dataDir.empty() ? engine::Engine::defaultDataFolder() : options.dataDir;
+        const WindowPlacement placement =
+            placeWindow(options, loadRememberedWindow(dataDir), queryScreen().value_or(ScreenInfo{}));
+        config.frameWidth = placement.width;
+        config.frameHeight = placement.height;
+        config.window = placement.window;
+    }
     config.assetRoot = options.assets.empty() ? executable.parent_path() / SORTMATCH_DEFAULT_ASSETS : options.assets;
     config.dataDir = options.dataDir;
     config.strictAssets = options.strictAssets;

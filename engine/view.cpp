@@ -42,7 +42,9 @@ std::unique_ptr<View> View::create(const std::string& title) {
     v->design_ = v->visible_ = v->frameSize_;
     v->fitWidth_ = v->frameSize_.width;
     v->fitHeight_ = v->frameSize_.height;
-    v->windowSize_ = v->frameSize_;
+    v->windowSize_ = v->windowedSize_ = v->frameSize_;
+    if (!cfg.headless && cfg.window.windowedWidth > 0 && cfg.window.windowedHeight > 0)
+        v->windowedSize_ = {static_cast<float>(cfg.window.windowedWidth), static_cast<float>(cfg.window.windowedHeight)};
 
     if (!v->headless_) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -51,11 +53,24 @@ std::unique_ptr<View> View::create(const std::string& title) {
         }
         v->videoStarted_ = true;
         applySurfaceAttributes(gAttributes);
-        v->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, cfg.frameWidth,
-                                      cfg.frameHeight, SDL_WINDOW_RESIZABLE);
+        const WindowOptions& w = cfg.window;
+        const std::string name = w.name.empty() ? title : w.name;
+        const Uint32 flags = SDL_WINDOW_RESIZABLE | (w.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        // Created at its windowed size, so that leaving fullscreen gives that size back.
+        v->window_ = SDL_CreateWindow(name.c_str(), w.x >= 0 ? w.x : SDL_WINDOWPOS_CENTERED,
+                                      w.y >= 0 ? w.y : SDL_WINDOWPOS_CENTERED,
+                                      static_cast<int>(v->windowedSize_.width),
+                                      static_cast<int>(v->windowedSize_.height), flags);
         if (!v->window_) {
             std::fprintf(stderr, "error: cannot open a window (%s); run with --headless\n", SDL_GetError());
             return nullptr;
+        }
+        if (!w.icon.empty()) {
+            const std::filesystem::path iconFile = cfg.assetRoot / w.icon;
+            if (SDL_Surface* icon = IMG_Load(iconFile.string().c_str())) {
+                SDL_SetWindowIcon(v->window_, icon);
+                SDL_FreeSurface(icon);
+            }
         }
     }
     v->updateMapping();
@@ -191,18 +206,46 @@ bool View::handleWindowEvent(const SDL_Event& e) {
             int w = 0, h = 0;
             SDL_GetWindowSize(window_, &w, &h);
             windowSize_ = {static_cast<float>(w), static_cast<float>(h)};
+            if (!isFullscreen()) windowedSize_ = windowSize_;
         }
         updateMapping();
         return true;
     }
     if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && e.key.keysym.sym == SDLK_F11) {
-        if (e.type == SDL_KEYDOWN && !e.key.repeat && window_ && !headless_) {
-            const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-            SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        }
+        if (e.type == SDL_KEYUP) setFullscreen(!isFullscreen());  // on release, as every key of the game
         return true;
     }
     return false;
+}
+
+bool View::isFullscreen() const {
+    return !headless_ && window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void View::setFullscreen(bool on) {
+    if (headless_ || !window_ || on == isFullscreen()) return;
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!on && windowedSize_.width > 0 && windowedSize_.height > 0) {
+        // Not every window manager (or none) gives the windowed size back by itself.
+        SDL_SetWindowSize(window_, static_cast<int>(windowedSize_.width), static_cast<int>(windowedSize_.height));
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+}
+
+Rect View::windowBounds() const {
+    if (headless_ || !window_) return {};
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &w, &h);
+    return {{static_cast<float>(x), static_cast<float>(y)}, {static_cast<float>(w), static_cast<float>(h)}};
+}
+
+Rect View::displayBounds() const {
+    if (headless_ || !window_) return {};
+    SDL_Rect r{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetDisplayBounds(display, &r) != 0) return {};
+    return {{static_cast<float>(r.x), static_cast<float>(r.y)}, {static_cast<float>(r.w), static_cast<float>(r.h)}};
 }
 
 bool View::saveScreenshot(const std::filesystem::path& file) {

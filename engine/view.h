@@ -11,6 +11,9 @@
 // behaves as FixedHeight; a narrower one fixes the field's width (scale = frame width / field width) and shows
 // more height, frame height / scale rounded up. After launch a window resize keeps that design size and scales
 // it to fit the new window, with bars where the aspect ratio no longer matches.
+//
+// A window takes the engine config's WindowOptions (name, icon, fullscreen, position) and the frame size;
+// F11 toggles fullscreen at any time (setFullscreen).
 #pragma once
 
 #include "engine/geometry.h"
@@ -69,6 +72,16 @@ public:
     bool handleWindowEvent(const SDL_Event& e);
     // The current window (or offscreen frame) size in window coordinates; the frame size until a resize.
     Size windowSize() const { return windowSize_; }
+    // The desktop window's fullscreen state (always false headless); setFullscreen switches it (F11).
+    bool isFullscreen() const;
+    void setFullscreen(bool on);
+    // The size the window had when it last was not fullscreen: the frame size (or the WindowOptions' windowed
+    // size) until a resize.
+    Size windowedSize() const { return windowedSize_; }
+    // The window's place and size on the desktop (top-left corner, y down) and the bounds of the display it is
+    // on; empty headless.
+    Rect windowBounds() const;
+    Rect displayBounds() const;
     // Name of the SDL renderer in use ("software", "opengl", ...).
     std::string rendererName();
     // Draws the director's current frame and writes it as a PNG of the frame size.
@@ -93,6 +106,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     bool videoStarted_ = false;
     Size windowSize_;          // window coordinates (points)
+    Size windowedSize_;        // the last size while not fullscreen
     float fitWidth_ = 0;        // design width the frame showed at launch, unrounded
     float fitHeight_ = 0;       // design height the frame showed at launch, unrounded
     float mapScale_ = 1;        // design units -> window coordinates, after resizes

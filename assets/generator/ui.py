@@ -149,6 +149,14 @@ def strip(w, h):
     return K.doc(w, h, "".join(waves))
 
 
+def icon(w, h):
+    """The window's icon: the panda on a sky-blue rounded square."""
+    inner = panda(460, 620).split(">", 1)[1].rsplit("</svg>", 1)[0]
+    s = min(w / 460, h / 620) * 0.92
+    return K.doc(w, h, f'<rect x="4" y="4" width="{w - 8}" height="{h - 8}" rx="{w * 0.2}" fill="#7CCBFF"/>'
+                 f'<g transform="translate({(w - 460 * s) / 2},{(h - 620 * s) / 2 + h * 0.03}) scale({s})">{inner}</g>')
+
+
 def level_panel(w, h):
     pad = 14
     return _shadowed(
@@ -489,6 +497,7 @@ def hand(w, h):
 
 DRAW = {
     "panda": lambda w, h, a: panda(w, h),
+    "icon": lambda w, h, a: icon(w, h),
     "bubble": lambda w, h, a: bubble(w, h),
     "hand": lambda w, h, a: hand(w, h),
     "button": lambda w, h, a: button(w, h, a[0]),
