@@ -1,0 +1,38 @@
+#!/bin/sh
+# The desktop window under a virtual display of 1366 x 768: the first window lies wholly on the screen at the
+# largest 16:9 size within 90 % of it; --fullscreen fills the screen; a size given once, and the fullscreen
+# state F11 leaves behind, come back on the next launch without options.
+# Usage: window_test.sh GAME ASSETS WORKDIR   (exit 77: no xvfb-run, skipped)
+set -u
+game=$1 assets=$2 work=$3
+command -v xvfb-run >/dev/null || { echo "no xvfb-run"; exit 77; }
+rm -rf "$work"; mkdir -p "$work"
+printf 'wait 0.3\ndump %s/dump.json\n' "$work" >"$work/dump.txt"
+printf 'wait 0.3\nkey F11\nwait 0.3\ndump %s/dump.json\n' "$work" >"$work/f11.txt"
+
+# run SCRIPT [OPTIONS...]: one windowed launch; prints "frameW frameH winX winY winW winH displayW displayH full"
+run() {
+  script=$1; shift
+  rm -f "$work/dump.json"
+  xvfb-run -a -s "-screen 0 1366x768x24" "$game" --assets "$assets" --data-dir "$work/data" --script "$work/$script" \
+    "$@" >"$work/out.txt" 2>&1 || { cat "$work/out.txt"; echo "the game failed: $*"; exit 1; }
+  python3 -c '
+import json, sys
+d = json.load(open(sys.argv[1]))
+w = d["window"]
+print(*d["frameSize"], *w["bounds"], *w["display"][2:], int(w["fullscreen"]))' "$work/dump.json"
+}
+expect() {  # expect WHAT GOT WANTED
+  [ "$2" = "$3" ] || { echo "FAIL $1: got '$2', wanted '$3'"; exit 1; }
+  echo "ok $1: $2"
+}
+
+expect "first window, centred, 16:9 within 90 %" "$(run dump.txt)" "1216 684 75 42 1216 684 1366 768 0"
+expect "remembered" "$(cat "$work/data/window.json")" '{"fullscreen":false,"height":684,"width":1216}'
+expect "--fullscreen fills the screen" "$(run dump.txt --fullscreen)" "1366 768 0 0 1366 768 1366 768 1"
+expect "a size given once" "$(run dump.txt --frame-size 1000x750)" "1000 750 183 9 1000 750 1366 768 0"
+expect "comes back on the next launch" "$(run dump.txt)" "1000 750 183 9 1000 750 1366 768 0"
+expect "F11 turns fullscreen on" "$(run f11.txt)" "1000 750 0 0 1366 768 1366 768 1"
+expect "fullscreen comes back" "$(run dump.txt)" "1366 768 0 0 1366 768 1366 768 1"
+expect "F11 turns it off, at the windowed size" "$(run f11.txt)" "1366 768 183 9 1000 750 1366 768 0"
+expect "the settings keep only their own keys" "$(python3 -c 'import json,sys; print(sorted(json.load(open(sys.argv[1]))))' "$work/data/settings.json" 2>/dev/null || echo none)" "['isMusicOn', 'isVoiceOn']"
