@@ -5,10 +5,17 @@
 // completion panel are wholly on the screen too.
 #include "level_fixture.h"
 
+#include "app/decor.h"
 #include "engine/menu.h"
+#include "engine/renderer.h"
 #include "engine/scene.h"
+#include "engine/view.h"
 #include "screens/level_back_screen.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
 #include <sstream>
 
 namespace {
@@ -147,6 +154,66 @@ INSTANTIATE_TEST_SUITE_P(AllSubLevels, LevelScreensTest,
                                            Case{5, 1}, Case{6, 1}, Case{7, 1}, Case{7, 2},
                                            Case{8, 1}),
                          caseName);
+
+class BackgroundEdgesTest : public LevelFixture {};
+
+// An RGBA copy of a surface (freed with the holder).
+using Pixels = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
+Pixels rgba(SDL_Surface* s) {
+    Pixels out(s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr, SDL_FreeSurface);
+    if (s) SDL_FreeSurface(s);
+    return out;
+}
+SDL_Color pixel(const SDL_Surface& s, int x, int y) {
+    const auto* p = static_cast<const Uint8*>(s.pixels) + y * s.pitch + x * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+// One sub-level of each main level on every shape, with nothing drawn but the double background: the leftmost
+// and rightmost pixel columns of the frame are the upper picture's own columns at those places, so the picture
+// reaches both edges and its stretched copy never shows.
+TEST_F(BackgroundEdgesTest, UpperPictureReachesBothEdgesOnEveryShape) {
+    for (const Shape& shape : kShapes) {
+        for (int ml = 1; ml <= 8; ++ml) {
+            SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h) + " ML" + std::to_string(ml));
+            restart(shape.w, shape.h);
+            start(ml, 1);
+            const std::string picture = decor::levelBackgroundPicture(ml, 1);
+            engine::Sprite* upper = nullptr;
+            for (engine::Node* child : scene().children()) {
+                auto* sprite = dynamic_cast<engine::Sprite*>(child);
+                const bool background = sprite && sprite->picture() == picture;
+                if (background && sprite->scaleX() == 1.0f) upper = sprite;
+                child->setVisible(background);
+            }
+            ASSERT_NE(upper, nullptr);
+            engine::View& view = *director().view();
+            director().drawFrame(view.renderer());
+            const Pixels frame = rgba(view.renderer().readPixels());
+            const Pixels art = rgba(IMG_Load((std::string(SORTMATCH_TEST_ASSETS) + "/" + picture).c_str()));
+            ASSERT_TRUE(frame && art);
+            ASSERT_EQ(frame->w, shape.w);
+            const engine::Rect box = upper->worldBoundingBox();
+            for (int column : {0, frame->w - 1}) {
+                long difference = 0;
+                int samples = 0;
+                for (int row = 2; row < frame->h - 2; row += 7) {
+                    // The design point at the middle of this frame pixel, and the picture pixel under it.
+                    const engine::Vec2 d = view.screenToDesign({column + 0.5f, row + 0.5f});
+                    const int ax = static_cast<int>(d.x - box.minX());
+                    const int ay = static_cast<int>(box.maxY() - d.y);
+                    ASSERT_TRUE(ax >= 0 && ax < art->w && ay >= 0 && ay < art->h)
+                        << "column " << column << " row " << row << " lies outside the upper picture";
+                    const SDL_Color a = pixel(*art, ax, ay), f = pixel(*frame, column, row);
+                    difference += std::abs(a.r - f.r) + std::abs(a.g - f.g) + std::abs(a.b - f.b);
+                    ++samples;
+                }
+                // Scaling blurs a little; another picture's columns differ by far more.
+                EXPECT_LT(difference / (3.0 * samples), 12.0) << "column " << column;
+            }
+        }
+    }
+}
 
 class QuitConfirmationScreensTest : public LevelFixture {};
 
