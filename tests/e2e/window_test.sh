@@ -2,11 +2,19 @@
 # The desktop window under a virtual display of 1366 x 768: the first window lies wholly on the screen at the
 # largest 16:9 size within 90 % of it; --fullscreen fills the screen; a size given once, and the fullscreen
 # state F11 leaves behind, come back on the next launch without options.
-# Usage: window_test.sh GAME ASSETS WORKDIR   (exit 77: no xvfb-run, skipped)
+# Usage: window_test.sh GAME ASSETS WORKDIR   (exit 77: no Xvfb, skipped)
 set -u
 game=$1 assets=$2 work=$3
-command -v xvfb-run >/dev/null || { echo "no xvfb-run"; exit 77; }
+command -v Xvfb >/dev/null || { echo "no Xvfb"; exit 77; }
 rm -rf "$work"; mkdir -p "$work"
+
+# One virtual display of our own: Xvfb picks a free display number itself and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null' EXIT
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { cat "$work/xvfb.log"; echo "Xvfb did not start"; exit 1; }
+export DISPLAY=":$(cat "$work/display")"
 printf 'wait 0.3\ndump %s/dump.json\n' "$work" >"$work/dump.txt"
 printf 'wait 0.3\nkey F11\nwait 0.3\ndump %s/dump.json\n' "$work" >"$work/f11.txt"
 
@@ -14,7 +22,7 @@ printf 'wait 0.3\nkey F11\nwait 0.3\ndump %s/dump.json\n' "$work" >"$work/f11.tx
 run() {
   script=$1; shift
   rm -f "$work/dump.json"
-  xvfb-run -a -s "-screen 0 1366x768x24" "$game" --assets "$assets" --data-dir "$work/data" --script "$work/$script" \
+  "$game" --assets "$assets" --data-dir "$work/data" --script "$work/$script" \
     "$@" >"$work/out.txt" 2>&1 || { cat "$work/out.txt"; echo "the game failed: $*"; exit 1; }
   python3 -c '
 import json, sys
