@@ -15,6 +15,9 @@ trap 'kill $xvfb 2>/dev/null' EXIT
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { cat "$work/xvfb.log"; echo "Xvfb did not start"; exit 1; }
 export DISPLAY=":$(cat "$work/display")"
+# Under LeakSanitizer: what the desktop's own libraries (the session bus client) keep is not ours.
+printf 'leak:libdbus-1.so\n' >"$work/lsan.supp"
+export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 printf 'wait 0.3\ndump %s/dump.json\n' "$work" >"$work/dump.txt"
 printf 'wait 0.3\nkey F11\nwait 0.3\ndump %s/dump.json\n' "$work" >"$work/f11.txt"
 

@@ -13,7 +13,6 @@
 #include "screens/level_back_screen.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdlib>
 #include <sstream>
@@ -169,9 +168,19 @@ SDL_Color pixel(const SDL_Surface& s, int x, int y) {
     return {p[0], p[1], p[2], p[3]};
 }
 
-// One sub-level of each main level on every shape, with nothing drawn but the double background: the leftmost
-// and rightmost pixel columns of the frame are the upper picture's own columns at those places, so the picture
-// reaches both edges and its stretched copy never shows.
+// The frame's column x, top to bottom.
+std::vector<Uint32> column(const SDL_Surface& s, int x) {
+    std::vector<Uint32> out;
+    for (int y = 0; y < s.h; ++y) {
+        const SDL_Color c = pixel(s, x, y);
+        out.push_back(Uint32(c.r) << 16 | Uint32(c.g) << 8 | c.b);
+    }
+    return out;
+}
+
+// One sub-level of each main level on every shape, with nothing drawn but the double background: the upper
+// picture covers the frame's leftmost and rightmost pixel columns, so those columns are the upper picture's own
+// (the same with the stretched copy hidden, and not the empty frame's), and the stretched copy never shows.
 TEST_F(BackgroundEdgesTest, UpperPictureReachesBothEdgesOnEveryShape) {
     for (const Shape& shape : kShapes) {
         for (int ml = 1; ml <= 8; ++ml) {
@@ -180,36 +189,36 @@ TEST_F(BackgroundEdgesTest, UpperPictureReachesBothEdgesOnEveryShape) {
             start(ml, 1);
             const std::string picture = decor::levelBackgroundPicture(ml, 1);
             engine::Sprite* upper = nullptr;
+            engine::Sprite* stretched = nullptr;
             for (engine::Node* child : scene().children()) {
                 auto* sprite = dynamic_cast<engine::Sprite*>(child);
                 const bool background = sprite && sprite->picture() == picture;
-                if (background && sprite->scaleX() == 1.0f) upper = sprite;
+                if (background) (sprite->scaleX() == 1.0f ? upper : stretched) = sprite;
                 child->setVisible(background);
             }
-            ASSERT_NE(upper, nullptr);
+            ASSERT_TRUE(upper && stretched);
             engine::View& view = *director().view();
-            director().drawFrame(view.renderer());
-            const Pixels frame = rgba(view.renderer().readPixels());
-            const Pixels art = rgba(IMG_Load((std::string(SORTMATCH_TEST_ASSETS) + "/" + picture).c_str()));
-            ASSERT_TRUE(frame && art);
-            ASSERT_EQ(frame->w, shape.w);
+            const auto draw = [&] {
+                director().drawFrame(view.renderer());
+                return rgba(view.renderer().readPixels());
+            };
+            const Pixels both = draw();
+            stretched->setVisible(false);
+            const Pixels upperOnly = draw();
+            upper->setVisible(false);
+            const Pixels empty = draw();
+            ASSERT_TRUE(both && upperOnly && empty);
+            ASSERT_EQ(both->w, shape.w);
             const engine::Rect box = upper->worldBoundingBox();
-            for (int column : {0, frame->w - 1}) {
-                long difference = 0;
-                int samples = 0;
-                for (int row = 2; row < frame->h - 2; row += 7) {
-                    // The design point at the middle of this frame pixel, and the picture pixel under it.
-                    const engine::Vec2 d = view.screenToDesign({column + 0.5f, row + 0.5f});
-                    const int ax = static_cast<int>(d.x - box.minX());
-                    const int ay = static_cast<int>(box.maxY() - d.y);
-                    ASSERT_TRUE(ax >= 0 && ax < art->w && ay >= 0 && ay < art->h)
-                        << "column " << column << " row " << row << " lies outside the upper picture";
-                    const SDL_Color a = pixel(*art, ax, ay), f = pixel(*frame, column, row);
-                    difference += std::abs(a.r - f.r) + std::abs(a.g - f.g) + std::abs(a.b - f.b);
-                    ++samples;
+            for (int x : {0, shape.w - 1}) {
+                SCOPED_TRACE("column " + std::to_string(x));
+                // Geometry: every pixel of the column lies on the upper picture.
+                for (float y : {0.0f, shape.h - 0.01f}) {
+                    const engine::Vec2 d = view.screenToDesign({x + 0.5f, y});
+                    EXPECT_TRUE(box.containsPoint(d)) << "(" << d.x << ", " << d.y << ") " << describe(box);
                 }
-                // Scaling blurs a little; another picture's columns differ by far more.
-                EXPECT_LT(difference / (3.0 * samples), 12.0) << "column " << column;
+                EXPECT_EQ(column(*both, x), column(*upperOnly, x)) << "the stretched copy shows";
+                EXPECT_NE(column(*upperOnly, x), column(*empty, x)) << "the upper picture does not reach the edge";
             }
         }
     }
