@@ -34,13 +34,14 @@ WindowPlacement placeWindow(const CommandLine& options, const std::optional<Reme
     WindowPlacement p;
     p.window.name = kWindowName;
     p.window.icon = kWindowIcon;
-    bool fullscreen = options.fullscreen;
+    const bool forced = options.fullscreen || options.kiosk;  // a kiosk is always fullscreen
+    bool fullscreen = forced;
     std::pair<int, int> size = screen.usableWidth > 0 && screen.usableHeight > 0
                                    ? defaultWindowSize(screen.usableWidth, screen.usableHeight)
                                    : std::pair{options.frameWidth, options.frameHeight};
     if (options.frameSizeGiven) {
         size = {options.frameWidth, options.frameHeight};
-    } else if (remembered && !options.fullscreen) {
+    } else if (remembered && !forced) {
         fullscreen = remembered->fullscreen;
         if (remembered->width > 0 && remembered->height > 0)
             size = clampToUsable(remembered->width, remembered->height, screen);

@@ -6,11 +6,12 @@
 //   ... the run ...
 //   rememberWindow(dataDir, view);                                    // while the view still exists
 //
-// Precedence: --fullscreen fills the screen; --frame-size opens a window of that size; with neither, the
+// Precedence: --fullscreen (and --kiosk) fills the screen; --frame-size opens a window of that size; with neither, the
 // remembered state comes back (its size no larger than the usable area), and the first time the window opens
 // at the largest 16:9 size that fits 90 % of the usable area. A window is centred on the usable area. The
 // remembered state lives in "window.json" in the data folder, apart from the settings:
-// {"width": W, "height": H, "fullscreen": B}; an unreadable file counts as none.
+// {"width": W, "height": H, "fullscreen": B}; an unreadable file counts as none. A kiosk run remembers nothing
+// (its fullscreen is not the player's choice).
 #pragma once
 
 #include "app/command_line.h"

@@ -5,6 +5,7 @@
 #include "app/desktop_window.h"
 #include "app/driver_script.h"
 #include "app/globals.h"
+#include "app/kiosk.h"
 #include "engine/assets.h"
 #include "engine/director.h"
 #include "engine/engine.h"
@@ -67,6 +68,7 @@ bool runWindowed(AppShell& app, const FrameFeed& feed) {
     while (!director().isEnding()) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
+            if (handleKioskEvent(e)) continue;
             if (!app.handleEvent(e)) return true;
         }
         if (feed && !feed()) return false;
@@ -151,9 +153,11 @@ int launchAndRun(const CommandLine& options, std::optional<DriverScript> script)
         const engine::Size win = director().winSize();
         return ads::ViewGeometry{frame.width, frame.height, win.width, win.height, view->scaleX(), view->scaleY()};
     });
+    ads::beginLaunch();
     if (!options.javaClassPath.empty() || !options.javaClass.empty())
         ads::configureJava(options.javaClassPath, options.javaClass);
 
+    setKioskMode(options.kiosk);
     appEntryHook(nullptr);
     AppShell& app = *appShell();
     if (options.start) {
@@ -163,16 +167,18 @@ int launchAndRun(const CommandLine& options, std::optional<DriverScript> script)
     }
     app.initGLContextAttrs();
     app.applicationDidFinishLaunching();
+    if (d.view()) applyKioskWindow(*d.view());
 
     int status = 0;
     if (script) status = runScript(app, options, std::move(*script));
     else if (options.autoplay) status = runAutoplay(app, options);
     else if (!options.headless) runWindowed(app, {});
 
-    if (const engine::View* view = d.view(); view && !options.headless)
+    if (const engine::View* view = d.view(); view && !options.headless && !options.kiosk)
         rememberWindow(engine::Engine::get().dataFolder(), *view);
     d.reset();
     destroyAppShell();
+    setKioskMode(false);
     return status;
 }
 

@@ -212,7 +212,7 @@ bool View::handleWindowEvent(const SDL_Event& e) {
         return true;
     }
     if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && e.key.keysym.sym == SDLK_F11) {
-        if (e.type == SDL_KEYUP) setFullscreen(!isFullscreen());  // on release, as every key of the game
+        if (e.type == SDL_KEYUP && !fullscreenLocked_) setFullscreen(!isFullscreen());  // on release, as every key
         return true;
     }
     return false;

@@ -13,7 +13,7 @@
 // it to fit the new window, with bars where the aspect ratio no longer matches.
 //
 // A window takes the engine config's WindowOptions (name, icon, fullscreen, position) and the frame size;
-// F11 toggles fullscreen at any time (setFullscreen).
+// F11 toggles fullscreen (setFullscreen) unless it is locked.
 #pragma once
 
 #include "engine/geometry.h"
@@ -67,14 +67,17 @@ public:
     bool isHeadless() const { return headless_; }
     // The renderer; created on first use (an offscreen software renderer when headless).
     Renderer& renderer();
+    // Fullscreen (the desktop's size) on or off; a window only (always off headless). Leaving it gives the window
+    // its windowed size back. While locked, F11 leaves the state as it is.
+    void setFullscreen(bool on);
+    bool isFullscreen() const;
+    void setFullscreenLocked(bool locked) { fullscreenLocked_ = locked; }
+    bool isFullscreenLocked() const { return fullscreenLocked_; }
     // Handles window events (resize, F11). Returns true when the event was the view's own.
     // Headless, a resize event resizes the offscreen frame (so tests can see the letterbox).
     bool handleWindowEvent(const SDL_Event& e);
     // The current window (or offscreen frame) size in window coordinates; the frame size until a resize.
     Size windowSize() const { return windowSize_; }
-    // The desktop window's fullscreen state (always false headless); setFullscreen switches it (F11).
-    bool isFullscreen() const;
-    void setFullscreen(bool on);
     // The size the window had when it last was not fullscreen: the frame size (or the WindowOptions' windowed
     // size) until a resize.
     Size windowedSize() const { return windowedSize_; }
@@ -96,6 +99,7 @@ private:
     void updateMapping();
     std::string title_;
     bool headless_ = true;
+    bool fullscreenLocked_ = false;
     Size frameSize_;
     Size design_;
     Size visible_;

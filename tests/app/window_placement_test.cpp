@@ -41,6 +41,8 @@ TEST(WindowPlacementTest, SizeAndPlaceFromOptionsScreenAndMemory) {
          600, false, 800, 600, 283, 84},
         {"--fullscreen keeps the remembered windowed size", {"--fullscreen"}, RememberedWindow{1100, 620, false},
          laptop, 1366, 768, true, 1216, 684, 75, 42},
+        {"--kiosk: fullscreen, memory aside", {"--kiosk"}, RememberedWindow{1100, 620, false}, laptop, 1366, 768, true,
+         1216, 684, 75, 42},
         {"no screen known: 1920 x 1080", {}, std::nullopt, ScreenInfo{}, 1920, 1080, false, 1920, 1080, -1, -1},
     };
     for (const Case& c : cases) {

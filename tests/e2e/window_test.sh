@@ -1,7 +1,8 @@
 #!/bin/sh
 # The desktop window under a virtual display of 1366 x 768: the first window lies wholly on the screen at the
 # largest 16:9 size within 90 % of it; --fullscreen fills the screen; a size given once, and the fullscreen
-# state F11 leaves behind, come back on the next launch without options.
+# state F11 leaves behind, come back on the next launch without options; --kiosk fills the screen and is not
+# remembered.
 # Usage: window_test.sh GAME ASSETS WORKDIR   (exit 77: no Xvfb, skipped)
 set -u
 game=$1 assets=$2 work=$3
@@ -46,4 +47,7 @@ expect "comes back on the next launch" "$(run dump.txt)" "1000 750 183 9 1000 75
 expect "F11 turns fullscreen on" "$(run f11.txt)" "1000 750 0 0 1366 768 1366 768 1"
 expect "fullscreen comes back" "$(run dump.txt)" "1366 768 0 0 1366 768 1366 768 1"
 expect "F11 turns it off, at the windowed size" "$(run f11.txt)" "1366 768 183 9 1000 750 1366 768 0"
+before=$(cat "$work/data/window.json")
+expect "--kiosk fills the screen" "$(run dump.txt --kiosk)" "1366 768 0 0 1366 768 1366 768 1"
+expect "and leaves the remembered state alone" "$(cat "$work/data/window.json")" "$before"
 expect "the settings keep only their own keys" "$(python3 -c 'import json,sys; print(sorted(json.load(open(sys.argv[1]))))' "$work/data/settings.json" 2>/dev/null || echo none)" "['isMusicOn', 'isVoiceOn']"
