@@ -9,12 +9,19 @@ game=$1 assets=$2 work=$3
 command -v Xvfb >/dev/null || { echo "no Xvfb"; exit 77; }
 rm -rf "$work"; mkdir -p "$work"
 
-# One virtual display of our own: Xvfb picks a free display number itself and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
+# One virtual display of our own, at a number picked from the process id (far from xvfb-run's 99 and from
+# :0), the next one when it is taken; Xvfb writes the number to fd 3 once it is ready for clients.
+n=$((300 + $$ % 600)); xvfb=
+for _ in 1 2 3 4 5 6 7 8; do
+  rm -f "$work/display"
+  Xvfb ":$n" -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb=$!
+  for _ in $(seq 100); do grep -q . "$work/display" 2>/dev/null && break; kill -0 $xvfb 2>/dev/null || break; sleep 0.1; done
+  grep -q . "$work/display" 2>/dev/null && break
+  kill $xvfb 2>/dev/null; xvfb=; n=$((n + 1))
+done
+[ -n "$xvfb" ] || { cat "$work/xvfb.log"; echo "Xvfb did not start"; exit 1; }
 trap 'kill $xvfb 2>/dev/null' EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { cat "$work/xvfb.log"; echo "Xvfb did not start"; exit 1; }
 export DISPLAY=":$(cat "$work/display")"
 # Under LeakSanitizer: what the desktop's own libraries (the session bus client) keep is not ours.
 printf 'leak:libdbus-1.so\n' >"$work/lsan.supp"
