@@ -176,7 +176,7 @@ A sorting and matching game. Without options it opens a window and plays from th
                           16:9 size that fits 90 % of the screen, or the size the window had last time)
   --fullscreen            in a window: fill the whole screen (F11 toggles at any time)
   --assets DIR            asset folder (default: assets/ beside the executable)
-  --data-dir DIR          folder of the saved settings (default: the user's data folder)
+  --data-dir DIR          folder of the saved settings and window state (default: the user's data folder)
   --start ML.SL           start with a play scene for main level ML, sub-level SL
   --script FILE           run a driver script from launch; exit when it ends
   --autoplay              a bot plays through real touches; exit 0 when finished, non-zero when stuck

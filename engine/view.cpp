@@ -44,7 +44,8 @@ std::unique_ptr<View> View::create(const std::string& title) {
     v->fitHeight_ = v->frameSize_.height;
     v->windowSize_ = v->windowedSize_ = v->frameSize_;
     if (!cfg.headless && cfg.window.windowedWidth > 0 && cfg.window.windowedHeight > 0)
-        v->windowedSize_ = {static_cast<float>(cfg.window.windowedWidth), static_cast<float>(cfg.window.windowedHeight)};
+        v->windowedSize_ = {static_cast<float>(cfg.window.windowedWidth),
+                            static_cast<float>(cfg.window.windowedHeight)};
 
     if (!v->headless_) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
