@@ -12,6 +12,7 @@
 #include "engine/scene.h"
 #include "engine/view.h"
 #include "play/game_play.h"
+#include "play/target_zones.h"
 
 #if __has_include("app/autoplay.h")
 #include "app/autoplay.h"
@@ -211,6 +212,7 @@ int runGame(const CommandLine& options, const std::filesystem::path& executable)
     }
 
     if (options.seed) std::srand(*options.seed);
+    zones::setOutlined(options.showZones);
 
     engine::EngineConfig config;
     config.headless = options.headless;

@@ -394,6 +394,13 @@ void Director::touchBegan(Vec2 p) { impl_->input.push_back({Impl::EventKind::Beg
 void Director::touchMoved(Vec2 p) { impl_->input.push_back({Impl::EventKind::Moved, p, {}}); }
 void Director::touchEnded(Vec2 p) { impl_->input.push_back({Impl::EventKind::Ended, p, {}}); }
 void Director::touchCancelled(Vec2 p) { impl_->input.push_back({Impl::EventKind::Cancelled, p, {}}); }
+
+void Director::cancelTouch() {
+    if (!animating_) return;  // stopped frames deliver no input, and none is claimed any more
+    FrameScope scope;
+    impl_->input.push_back({Impl::EventKind::Cancelled, impl_->touchStart, {}});
+    deliverInput();
+}
 void Director::keyReleased(const KeyEvent& key) { impl_->input.push_back({Impl::EventKind::Key, {}, key}); }
 
 void Director::reset() {

@@ -92,6 +92,10 @@ public:
     void touchMoved(Vec2 p);
     void touchEnded(Vec2 p);
     void touchCancelled(Vec2 p);
+    // The platform takes the touch in progress away (the app goes to the background): the input queued so
+    // far, then a cancel of that touch, are delivered at once, not with the next frame. Nothing when no
+    // touch is claimed.
+    void cancelTouch();
     void keyReleased(const KeyEvent& key);
 
     // Destroys all scenes now (used at shutdown and between tests).
