@@ -1,7 +1,8 @@
 // Every sub-level on every screen shape from 4:3 to 21:9, played through: whenever objects rest (at home after
 // set-up and reveals, on their slots once placed) each object's box lies inside the 16:9 play field and wholly
 // on the screen and meets no frame button (back, more games); no object waiting to be picked covers another by
-// more than a third of the smaller one; every target marker is on the screen. The quit confirmation's buttons and the
+// more than a third of the smaller one; every target marker is on the screen, and every target zone up to its
+// hand margin. The quit confirmation's buttons and the
 // completion panel are wholly on the screen too.
 #include "level_fixture.h"
 
@@ -10,6 +11,7 @@
 #include "engine/renderer.h"
 #include "engine/scene.h"
 #include "engine/view.h"
+#include "play/target_zones.h"
 #include "screens/level_back_screen.h"
 
 #include <SDL.h>
@@ -29,6 +31,9 @@ constexpr Shape kShapes[] = {{2048, 1536}, {2160, 1440}, {1920, 1200}, {1920, 10
 // The 16:9 field around the window centre: 1220 high and 1220 x 16 / 9 wide.
 constexpr float kFieldHalfWidth = 1220.0f * 16 / 9 / 2;
 constexpr float kFieldHalfHeight = 610;
+
+// The largest margin a target zone is grown by around the outline the child sees.
+constexpr float kZoneMargin = 70;
 
 // Small slack for float rounding of boxes that touch an edge.
 constexpr float kEps = 0.05f;
@@ -118,6 +123,16 @@ TEST_P(LevelScreensTest, RestingObjectsStayInTheFieldOnEveryShape) {
         start(c.ml, c.sl);
         skipIntro();
         checkResting("after set-up");
+        // Every target zone (the outline the child drops into) is on the screen, up to the margin it is grown
+        // by for a small hand (at most kZoneMargin; the margin may run past a 16:9 screen's edge).
+        for (const zones::Zone& zone : zones::forSubLevel(c.ml, c.sl).zones) {
+            engine::Rect b = zone.bounds();
+            b.origin = b.origin + at({0, 0});
+            const engine::Rect scr = screen();
+            const engine::Rect roomy{{scr.minX() - kZoneMargin, scr.minY() - kZoneMargin},
+                                     {scr.size.width + 2 * kZoneMargin, scr.size.height + 2 * kZoneMargin}};
+            EXPECT_TRUE(within(b, roomy)) << "the zone of target " << zone.target << " " << describe(b);
+        }
         for (int placed = 0; placed < count(); ++placed) {
             const int i = nextPickable();
             if (i < 0) break;
