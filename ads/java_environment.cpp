@@ -26,7 +26,7 @@ JavaSettings& settings() {
     return s;
 }
 
-#ifndef __ANDROID__
+#if !defined(__ANDROID__) && !defined(SORTMATCH_NO_JAVA_VM)
 
 // The VM's "vfprintf" hook: every line the VM prints passes through here.
 jint JNICALL forwardVmMessage(FILE* stream, const char* format, va_list args) {
@@ -101,6 +101,11 @@ JNIEnv* javaEnvironment() {
     if (status == JNI_EDETACHED && vm->AttachCurrentThread(&env, nullptr) == JNI_OK) return env;
     return nullptr;
 }
+
+#elif defined(SORTMATCH_NO_JAVA_VM)
+
+// A platform with no Java VM at all (the browser): Pelitor's calls find no environment and do nothing.
+JNIEnv* javaEnvironment() { return nullptr; }
 
 #else
 

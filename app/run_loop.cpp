@@ -31,11 +31,7 @@ namespace {
 
 engine::Director& director() { return engine::Engine::get().director(); }
 
-// One frame of the game: the director's step, then the ad plugin's due reports.
-void stepFrame() {
-    director().stepFrame();
-    ads::update(director().time());
-}
+void stepFrame() { stepGameFrame(); }
 
 bool envSet(const char* name) {
     const char* v = std::getenv(name);
@@ -142,6 +138,27 @@ int runAutoplay([[maybe_unused]] AppShell& app, [[maybe_unused]] const CommandLi
 
 int launchAndRun(const CommandLine& options, std::optional<DriverScript> script) {
     engine::Director& d = director();
+    launchGame(options);
+    AppShell& app = *appShell();
+
+    int status = 0;
+    if (script) status = runScript(app, options, std::move(*script));
+    else if (options.autoplay) status = runAutoplay(app, options);
+    else if (!options.headless) runWindowed(app, {});
+
+    d.reset();
+    destroyAppShell();
+    return status;
+}
+
+} // namespace
+
+void stepGameFrame() {
+    director().stepFrame();
+    ads::update(director().time());
+}
+
+void launchGame(const CommandLine& options) {
     ads::setClock([] { return director().time(); });
     ads::setViewGeometry([] {
         const engine::View* view = director().view();
@@ -162,18 +179,18 @@ int launchAndRun(const CommandLine& options, std::optional<DriverScript> script)
     }
     app.initGLContextAttrs();
     app.applicationDidFinishLaunching();
-
-    int status = 0;
-    if (script) status = runScript(app, options, std::move(*script));
-    else if (options.autoplay) status = runAutoplay(app, options);
-    else if (!options.headless) runWindowed(app, {});
-
-    d.reset();
-    destroyAppShell();
-    return status;
 }
 
-} // namespace
+engine::EngineConfig engineConfigFor(const CommandLine& options, const std::filesystem::path& executable) {
+    engine::EngineConfig config;
+    config.headless = options.headless;
+    config.frameWidth = options.frameWidth;
+    config.frameHeight = options.frameHeight;
+    config.assetRoot = options.assets.empty() ? executable.parent_path() / SORTMATCH_DEFAULT_ASSETS : options.assets;
+    config.dataDir = options.dataDir;
+    config.strictAssets = options.strictAssets;
+    return config;
+}
 
 int runGame(const CommandLine& options, const std::filesystem::path& executable) {
     if (!options.headless && !displayAvailable()) {
@@ -203,13 +220,7 @@ int runGame(const CommandLine& options, const std::filesystem::path& executable)
 
     if (options.seed) std::srand(*options.seed);
 
-    engine::EngineConfig config;
-    config.headless = options.headless;
-    config.frameWidth = options.frameWidth;
-    config.frameHeight = options.frameHeight;
-    config.assetRoot = options.assets.empty() ? executable.parent_path() / SORTMATCH_DEFAULT_ASSETS : options.assets;
-    config.dataDir = options.dataDir;
-    config.strictAssets = options.strictAssets;
+    const engine::EngineConfig config = engineConfigFor(options, executable);
 
     int status = 0;
     std::vector<std::string> missing;
