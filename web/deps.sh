@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libraries the game links (SDL2, SDL2_image, SDL2_ttf with FreeType, SDL2_mixer, pugixml, and
-# nlohmann-json's headers) for
-# WebAssembly with emscripten, from Debian's own source packages, once, into a cache outside the clone:
+# nlohmann-json's headers) for WebAssembly with emscripten, from Debian's own source packages, once, into a
+# cache outside the clone:
 #
 #   web/deps.sh            prints the install prefix (building it first if the cache has none)
 #
@@ -15,16 +15,15 @@ HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 CACHE="${SORTMATCH_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/sortmatch-web}"
 JOBS="${SORTMATCH_JOBS:-2}"
 SOURCE_PACKAGES=(libsdl2 freetype pugixml nlohmann-json3 libsdl2-image libsdl2-ttf libsdl2-mixer)
-# emcc's JavaScript optimiser imports Debian's Node modules (acorn); a node from elsewhere does not see them.
-export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+source "$HERE/emscripten-env.sh"
 
 log() { printf '== %s\n' "$*" >&2; }
 
-mkdir -p "$CACHE/apt/lists/partial" "$CACHE/apt/sourceparts"
+mkdir -p "$CACHE/apt/lists/partial" "$CACHE/apt/cache/archives/partial" "$CACHE/apt/sourceparts"
 # The system's Debian entries, as source entries.
 sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources >"$CACHE/apt/sourceparts/debian-src.sources"
 APT=(-o Dir::Etc::SourceParts="$CACHE/apt/sourceparts" -o Dir::Etc::SourceList=/dev/null
-     -o Dir::State::Lists="$CACHE/apt/lists" -o Debug::NoLocking=1)
+     -o Dir::State::Lists="$CACHE/apt/lists" -o Dir::Cache="$CACHE/apt/cache" -o Debug::NoLocking=1)
 
 source_version() {
   apt-cache "${APT[@]}" showsrc "$1" 2>/dev/null | sed -n 's/^Version: //p' | head -1
