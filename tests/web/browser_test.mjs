@@ -1,8 +1,11 @@
 // The browser build in a real browser: Debian's Chromium, headless, driven through the DevTools protocol.
-// It serves the web build folder on 127.0.0.1, opens the page with the test flag, waits for the splash and
-// the title, switches the voice off, taps Play and the first level button with touch events, drags one picture
-// onto its place with touch events and reads the state dump until the placement is counted, reloads and checks
-// the voice setting survived, and saves screenshots (checked not to be blank) into the output folder.
+// It serves the web build folder on 127.0.0.1 and opens the page with the test flag: the frame takes the
+// window's shape; the splash and the title show; the sound waits for the first touch; the voice switch, Play
+// and the first level button are tapped with touch events (the ad bridge records its calls); one picture is
+// dragged onto its place with touch events until the state dump counts it; Escape and then the browser's Back
+// open and close the quit confirmation; a hidden tab pauses the music; a reload keeps the voice setting; the
+// canvas follows a window of another shape; and without the flag the page has no driver. Screenshots of each
+// step go to the output folder and are checked not to be blank.
 //
 //   node tests/web/browser_test.mjs WEB_BUILD_DIR OUT_DIR
 //
@@ -71,7 +74,9 @@ const browser = await chromium.launch({
   executablePath: chromiumPath,
   headless: true,
   chromiumSandbox: !asRoot,
-  args: ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+  // Software WebGL; and sound held back until a gesture, as a browser does for a page the user has not used.
+  args: ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    '--autoplay-policy=document-user-activation-required'],
 });
 
 const log = [];
@@ -82,10 +87,18 @@ try {
   page.on('pageerror', (e) => log.push(`page error: ${e.message}`));
   const cdp = await context.newCDPSession(page);
 
-  const dump = () => page.evaluate(() => (window.sortmatch && window.sortmatch.started() ? window.sortmatch.dump() : {}));
+  // Runs a function in the page and returns its (awaited) result. Not as a user gesture, as Playwright's own
+  // evaluate would: the page must see the test's touches as its first gestures (the sound waits for one).
+  async function inPage(fn, ...args) {
+    const expression = `(${fn.toString()})(...${JSON.stringify(args)})`;
+    const r = await cdp.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true, userGesture: false });
+    if (r.exceptionDetails) throw new Error(`in the page: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);
+    return r.result.value;
+  }
+  const dump = () => inPage(() => (window.sortmatch && window.sortmatch.started() ? window.sortmatch.dump() : {}));
   const running = (d) => (d.scenes && d.scenes.length ? d.scenes[d.scenes.length - 1] : {});
   // One frame of the browser (its frame callback), not a fixed time.
-  const nextFrame = () => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
+  const nextFrame = () => inPage(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
   // Reads the state dump each browser frame until test(dump) holds; returns that dump.
   async function waitForDump(what, test) {
     const deadline = Date.now() + limitMs;
@@ -102,7 +115,7 @@ try {
     await waitForDump(`${n} frames`, (d) => d.time >= t + n / 60 - 1e-9);
   }
   const page_ = async (x, y) => {
-    const [px, py] = await page.evaluate(([a, b]) => window.sortmatch.point(a, b), [x, y]);
+    const [px, py] = await inPage((a, b) => window.sortmatch.point(a, b), x, y);
     return { x: px, y: py };
   };
   const touch = (type, points) =>
@@ -129,7 +142,7 @@ try {
     const png = await page.screenshot({ path: file });
     // A blank picture is one colour all over: count the distinct colours of the saved picture, read back
     // through an image in the page (the game's WebGL canvas keeps no copy of its last frame to read).
-    const colours = await page.evaluate(async (base64) => {
+    const colours = await inPage(async (base64) => {
       const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
       const image = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
       const copy = new OffscreenCanvas(160, 90);
@@ -152,21 +165,30 @@ try {
   await frames(30);
   await shot('splash.png');
   let d = await waitForDump('the title', (d) => running(d).class === 'HelloWorld');
-  await frames(60);
+  // Measured, not judged: the game's frames a second of real time and its own work in a frame.
+  const wallStart = Date.now();
+  await frames(120);
+  const rate = (120 * 1000) / (Date.now() - wallStart);
+  const titleMs = await inPage(() => window.sortmatch.frameMs());
+  console.log(`title: ${rate.toFixed(1)} frames a second, ${titleMs.toFixed(2)} ms of work a frame (mean of 120)`);
   await shot('title.png');
-  const titleMs = await page.evaluate(() => window.sortmatch.frameMs());
-  console.log(`title frame work: ${titleMs.toFixed(2)} ms (mean of the last 120 frames)`);
 
-  // 2. The voice switch off (it persists), then Play.
+  // 2. The voice switch off (it persists), then Play. The first touch also lets the sound start.
   check(d.settings.isVoiceOn !== false, 'the voice starts on');
+  const audioState = () => inPage(() => window.Module.SDL2 && window.Module.SDL2.audioContext.state);
+  const before = await audioState();
+  check(before === 'suspended', `the sound waits for the first touch (${before})`);
   // The switches slide in: tap the voice switch once it stands still.
   const isVoice = (n) => n.type === 'MenuItem' && n.picture === 'voice.png';
   d = await waitForDump('the voice switch in place', (d) => find(running(d), isVoice).actions === 0);
   await tap(...centre(find(running(d), isVoice).box));
   d = await waitForDump('the voice switched off', (d) => d.settings.isVoiceOn === false);
+  await frames(10);
+  check((await audioState()) === 'running', `the sound runs after the first touch (${await audioState()})`);
   const play = find(running(d), (n) => n.type === 'MenuItem' && n.picture === 'play_button.png');
   await tap(...centre(play.box));
   d = await waitForDump('the level select', (d) => running(d).class === 'MainMenu');
+  check(d.ads.length > 0, `the ad bridge recorded its calls (${d.ads.map((a) => a.call).join(', ')})`);
   await frames(40);
   await shot('level-select.png');
 
@@ -211,15 +233,19 @@ try {
   check(d.scenes.length === 2, 'Escape opened the quit confirmation');
   await frames(20);
   await shot('quit-confirmation.png');
+  // The browser's Back is the Back key too: it closes the confirmation, and the page stays.
+  await inPage(() => history.back());
+  d = await waitForDump('the play scene again', (d) => d.scenes.length === 1 && running(d).class === 'GamePlay');
+  check(page.url().endsWith('?test'), `the browser's Back closed the confirmation and stayed on the page`);
 
   // 5. A hidden tab is the background: the frame loop stops and so does the music.
-  await page.evaluate(() => {
+  await inPage(() => {
     Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
     document.dispatchEvent(new Event('visibilitychange'));
   });
   const hidden = await dump();
   check(hidden.audio.music.state !== 'playing', `music paused while hidden (${hidden.audio.music.state})`);
-  await page.evaluate(() => {
+  await inPage(() => {
     Object.defineProperty(document, 'hidden', { configurable: true, get: () => false });
     document.dispatchEvent(new Event('visibilitychange'));
   });
@@ -228,7 +254,7 @@ try {
     `music back when shown (${shown.audio.music.state})`);
 
   // 6. A reload keeps the settings.
-  await page.evaluate(() => new Promise((resolve) => {
+  await inPage(() => new Promise((resolve) => {
     window.Module.onSettingsSaved = resolve;
     window.Module.sortmatchSaveData();
   }));
@@ -238,6 +264,24 @@ try {
   await waitForDump('the title after the reload', (d) => running(d).class === 'HelloWorld');
   await frames(30);
   await shot('title-after-reload.png');
+
+  // 7. Another window shape: the canvas follows the window, and the title still fills it.
+  await page.setViewportSize({ width: 960, height: 720 });
+  await frames(10);
+  const size = await inPage(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+  check(size[0] === 960 && size[1] === 720, `the canvas follows the window (${size})`);
+  d = await dump();
+  const playAt = await page_(...centre(find(running(d), (n) => n.picture === 'play_button.png').box));
+  check(playAt.x > 0 && playAt.x < 960 && playAt.y > 0 && playAt.y < 720, `Play is inside the 4:3 window (${JSON.stringify(playAt)})`);
+  await shot('title-4x3.png');
+
+  // 8. Without the test flag the page has no driver, and the game refuses the driver's calls.
+  await page.goto(url.replace('?test', ''));
+  await page.waitForFunction(() => window.Module && window.Module.calledRun, null, { timeout: limitMs });
+  const closed = await inPage(() => [typeof window.sortmatch, window.Module.UTF8ToString(window.Module._sortmatch_page_dump()),
+    window.Module.ccall('sortmatch_page_run', 'number', ['string'], ['key back'])]);
+  check(closed[0] === 'undefined' && closed[1] === '{}' && closed[2] === 0,
+    `no page driver without the test flag (${JSON.stringify(closed)})`);
 
   const errors = log.filter((l) => /error|abort/i.test(l));
   check(errors.length === 0, `no errors on the page's console${errors.length ? ':\n  ' + errors.join('\n  ') : ''}`);
