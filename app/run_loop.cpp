@@ -4,6 +4,7 @@
 #include "app/app_shell.h"
 #include "app/driver_script.h"
 #include "app/globals.h"
+#include "app/kiosk.h"
 #include "engine/assets.h"
 #include "engine/director.h"
 #include "engine/engine.h"
@@ -62,6 +63,7 @@ bool runWindowed(AppShell& app, const FrameFeed& feed) {
     while (!director().isEnding()) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
+            if (handleKioskEvent(e)) continue;
             if (!app.handleEvent(e)) return true;
         }
         if (feed && !feed()) return false;
@@ -148,6 +150,7 @@ int launchAndRun(const CommandLine& options, std::optional<DriverScript> script)
 
     d.reset();
     destroyAppShell();
+    setKioskMode(false);
     return status;
 }
 
@@ -167,9 +170,11 @@ void launchGame(const CommandLine& options) {
         const engine::Size win = director().winSize();
         return ads::ViewGeometry{frame.width, frame.height, win.width, win.height, view->scaleX(), view->scaleY()};
     });
+    ads::beginLaunch();
     if (!options.javaClassPath.empty() || !options.javaClass.empty())
         ads::configureJava(options.javaClassPath, options.javaClass);
 
+    setKioskMode(options.kiosk);
     appEntryHook(nullptr);
     AppShell& app = *appShell();
     if (options.start) {
@@ -179,6 +184,7 @@ void launchGame(const CommandLine& options) {
     }
     app.initGLContextAttrs();
     app.applicationDidFinishLaunching();
+    if (director().view()) applyKioskWindow(*director().view());
 }
 
 engine::EngineConfig engineConfigFor(const CommandLine& options, const std::filesystem::path& executable) {

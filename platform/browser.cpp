@@ -1,5 +1,5 @@
-// The game in a web browser: the page (index.html) starts this with its command line, and the browser's frame
-// callback runs one frame at a time; nothing here blocks.
+// The browser side of the platform seam: the page (web/index.html) starts this with its command line, and
+// the browser's frame callback runs one frame at a time; nothing here blocks.
 //
 //   sortmatch.js  --frame-size 1280x720  [--page-driver]  [any other game option]
 //
