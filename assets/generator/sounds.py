@@ -2,8 +2,9 @@
 
 Usage (through generate.py): recipes `speak "TEXT"`, `sfx click|pick|complete` and `music bgm`.
 Voices come from festival's HTS voice cmu_us_slt_arctic_hts (the clearest English voice Debian
-ships; espeak-ng and flite were compared), with silence trimmed and loudness brought to one
-level (RMS -18 dBFS, peaks at most -1 dBFS) with sox. The click and pick are sox syntheses; the
+ships; espeak-ng and flite were compared), spoken for a small child: phrase by phrase, slowly,
+with a widened pitch contour (rubberband) and short pauses, at -19 LUFS with peaks below -2 dBFS
+(ffmpeg); see "voices" below. The click and pick are sox syntheses; the
 fanfare and the background tune are small additive syntheses done here (standard library), the
 tune rendered as a circle so its last bar runs seamlessly into its first.
 """
@@ -59,16 +60,16 @@ def encode(wav, target, bitrate="96"):
 # pauses. A single word is slowed until it has at least MIN_WORD_VOICING_S of voicing, so it is
 # never clipped. Loudness is set by EBU R128 (ffmpeg) with a peak ceiling.
 
-PHRASE_RATE = 0.8          # HTS speaking rate of an instruction's phrases (1 = the voice's own)
+PHRASE_RATE = 0.7          # HTS speaking rate of an instruction's phrases (1 = the voice's own)
 WORD_RATE = 0.75           # first rate tried for a single word or short label
 SLOWEST_RATE = 0.45
 MIN_WORD_VOICING_S = 0.6   # a little above what a child needs (0.5 s), so encoding never takes it below
-PHRASE_PAUSE_S = 0.28
-PITCH_WIDEN = 1.6          # pitch excursions from the phrase's median, scaled
-PITCH_RAISE_ST = 1.5       # whole phrase raised by this many semitones
-GREETING_RAISE_ST = 2.0    # the greeting at the start of an instruction, raised a little more
+PHRASE_PAUSE_S = 0.35
+PITCH_WIDEN = 1.8          # pitch excursions from the phrase's median, scaled
+PITCH_RAISE_ST = 0.0        # whole phrase raised by this many semitones (a higher voice costs clarity)
+GREETING_RAISE_ST = 1.0    # the greeting at the start of an instruction, raised a little
 TARGET_LUFS = -19.0
-VOICE_PEAK_DB = -1.5
+VOICE_PEAK_DB = -2.0
 
 
 def synthesise(text, rate, wav, work):
@@ -189,10 +190,13 @@ def speak(text, target, work):
         pieces.append(piece)
     joined = os.path.join(work, "joined.wav")
     run(["sox", "-R", *pieces, joined, "pad", "0.05", "0.15"])
-    lufs, peak = loudness(joined)
-    gain = min(TARGET_LUFS - lufs, VOICE_PEAK_DB - peak)
+    lufs, _ = loudness(joined)
     final = os.path.join(work, "final.wav")
-    run(["sox", "-R", joined, "-b", "16", final, "gain", f"{gain:.2f}"])
+    # to the target loudness; the rare peak above the ceiling is caught by a fast look-ahead limiter
+    ceiling = 10 ** (VOICE_PEAK_DB / 20)
+    run(["ffmpeg", "-hide_banner", "-nostats", "-y", "-i", joined, "-af",
+         f"volume={TARGET_LUFS - lufs:.2f}dB,alimiter=limit={ceiling:.4f}:attack=2:release=40:level=0",
+         "-ar", "44100", "-c:a", "pcm_s16le", final])
     encode(final, target)
 
 

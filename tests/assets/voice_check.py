@@ -37,6 +37,7 @@ MUSIC = "gameBgm.mp3"
 
 # Limits a child's voice prompt must meet.
 MAX_WORDS_PER_MINUTE = 140
+MIN_PITCH_SPREAD_ST = 6.0    # median over the instructions; speech to adults from this voice spreads about 4.5
 MIN_WORD_VOICING_S = 0.5
 MAX_OPEN_WER = 0.25
 MIN_PICKED_WITH_MUSIC = 38
@@ -236,6 +237,8 @@ def main():
               f"  {spread:8.1f}  {lufs:6.1f} {peak:6.1f}")
     print(f"instructions: median {statistics.median(wpms):.0f} words a minute ({min(wpms):.0f}-{max(wpms):.0f}), "
           f"pitch spread median {statistics.median(spreads):.1f} semitones ({min(spreads):.1f}-{max(spreads):.1f})")
+    if statistics.median(spreads) < MIN_PITCH_SPREAD_ST:
+        failures.append(f"pitch spread median {statistics.median(spreads):.1f} semitones (at least {MIN_PITCH_SPREAD_ST})")
     singles = [(e.name, np.count_nonzero(pitch_track(read_wav(w))) * HOP / RATE)
                for e, w, t in zip(spoken, clean, texts) if len(t) == 1]
     shortest = min(singles, key=lambda s: s[1])
