@@ -61,8 +61,8 @@ def encode(wav, target, bitrate="96"):
 # never clipped. Loudness is set by EBU R128 (ffmpeg) with a peak ceiling.
 
 PHRASE_RATE = 0.7          # HTS speaking rate of an instruction's phrases (1 = the voice's own)
-WORD_RATE = 0.75           # first rate tried for a single word or short label
-SLOWEST_RATE = 0.45
+WORD_RATE = 0.75           # HTS speaking rate of a single word or short label
+MAX_VOWEL_STRETCH = 2.5    # how far a word's voiced sounds may be drawn out
 MIN_WORD_VOICING_S = 0.6   # a little above what a child needs (0.5 s), so encoding never takes it below
 PHRASE_PAUSE_S = 0.35
 PITCH_WIDEN = 1.8          # pitch excursions from the phrase's median, scaled
@@ -128,6 +128,28 @@ def voicing_seconds(wav):
     return float(np.count_nonzero(voice_pitch(read_samples(wav))[1])) / 100.0
 
 
+def lengthen_voicing(src, dst, factor, work):
+    """Stretches the voiced stretches of src by factor (unvoiced ones stay), formant- and pitch-true."""
+    import numpy as np
+    x = read_samples(src)
+    pos, f0 = voice_pitch(x)
+    hop = 441
+    # key frames at every change between voiced and unvoiced; each hop lasts factor times as long if voiced
+    keys, out = [(0, 0.0)], 0.0
+    for k in range(len(f0)):
+        out += hop * (factor if f0[k] > 0 else 1.0)
+        if k + 1 == len(f0) or (f0[k] > 0) != (f0[k + 1] > 0):
+            keys.append(((k + 1) * hop, out))
+    tail = len(x) - keys[-1][0]
+    total = out + max(0, tail)
+    time_map = os.path.join(work, "time.map")
+    with open(time_map, "w") as f:
+        for i, o in keys[1:]:
+            if i < len(x):
+                f.write(f"{int(i)} {int(round(o))}\n")
+    run(["rubberband", "-q", "-3", "-F", "-t", f"{total / len(x):.5f}", "--timemap", time_map, src, dst])
+
+
 def melodic(src, dst, raise_st, work):
     """Widen the pitch contour around its median and raise it, keeping the formants."""
     import numpy as np
@@ -170,14 +192,14 @@ def speak(text, target, work):
     for i, part in enumerate(parts):
         plain = os.path.join(work, f"plain{i}.wav")
         if single:
-            # slow a short word until it has enough voicing (HTS rate scales every phone's duration)
-            rate = WORD_RATE
-            synthesise(part, rate, plain, work)
+            # a short word at a slow rate; when it still has too little voicing, its voiced sounds (the
+            # vowels, as a parent draws out "fruuuit") are lengthened and its consonants kept as they are
+            synthesise(part, WORD_RATE, plain, work)
             voiced = voicing_seconds(plain)
-            while voiced < MIN_WORD_VOICING_S and rate > SLOWEST_RATE:
-                rate = max(SLOWEST_RATE, rate * max(0.8, voiced / (MIN_WORD_VOICING_S + 0.05)))
-                synthesise(part, rate, plain, work)
-                voiced = voicing_seconds(plain)
+            if voiced < MIN_WORD_VOICING_S:
+                drawn = os.path.join(work, f"drawn{i}.wav")
+                lengthen_voicing(plain, drawn, min(MAX_VOWEL_STRETCH, MIN_WORD_VOICING_S / max(voiced, 0.05)), work)
+                plain = drawn
         else:
             synthesise(part, PHRASE_RATE, plain, work)
         sung = os.path.join(work, f"sung{i}.wav")

@@ -5,10 +5,10 @@ Usage:
   voice_check.py --manifest assets/manifest.txt --assets BUILD/assets [--duck-curve BUILD/.../duck_curve]
                  [--work DIR] [--report-only]
 
-For every `speak` entry of the manifest (the instructions and the single words the play scene says):
+For every `speak` entry of the manifest (the instructions and the words the play scene says):
 - speaking rate of the instructions (words a minute over the sounding part of the file), their pitch
   spread (semitones between the 10th and 90th percentile of the voiced pitch), the voicing time of
-  every single word, loudness (EBU R128 integrated, ffmpeg) and peak level;
+  every word the play scene says after a drop, loudness (EBU R128 integrated, ffmpeg) and peak level;
 - a speech recogniser (pocketsphinx, US English model): the open-vocabulary word error rate of the
   clean files; which of the pack's spoken texts it picks for each clean file; and the same with the
   music track mixed in at its in-game level, lowered by the game's own ducking curve (printed by the
@@ -227,7 +227,7 @@ def main():
             spreads.append(spread)
             if wpm > MAX_WORDS_PER_MINUTE:
                 failures.append(f"{e.name}: {wpm:.0f} words a minute (at most {MAX_WORDS_PER_MINUTE})")
-        elif len(t) == 1 and voiced < MIN_WORD_VOICING_S:
+        elif voiced < MIN_WORD_VOICING_S:
             failures.append(f"{e.name}: {voiced:.2f} s of voicing (at least {MIN_WORD_VOICING_S})")
         if not LOUDNESS_LUFS[0] <= lufs <= LOUDNESS_LUFS[1]:
             failures.append(f"{e.name}: loudness {lufs:.1f} LUFS (want {LOUDNESS_LUFS[0]}..{LOUDNESS_LUFS[1]})")
@@ -239,11 +239,11 @@ def main():
           f"pitch spread median {statistics.median(spreads):.1f} semitones ({min(spreads):.1f}-{max(spreads):.1f})")
     if statistics.median(spreads) < MIN_PITCH_SPREAD_ST:
         failures.append(f"pitch spread median {statistics.median(spreads):.1f} semitones (at least {MIN_PITCH_SPREAD_ST})")
-    singles = [(e.name, np.count_nonzero(pitch_track(read_wav(w))) * HOP / RATE)
-               for e, w, t in zip(spoken, clean, texts) if len(t) == 1]
-    shortest = min(singles, key=lambda s: s[1])
-    print(f"single words: shortest voicing {shortest[1]:.2f} s ({shortest[0]}), "
-          f"median {statistics.median(v for _, v in singles):.2f} s")
+    words = [(e.name, np.count_nonzero(pitch_track(read_wav(w))) * HOP / RATE)
+             for e, w in zip(spoken, clean) if not e.name.startswith("instruction_")]
+    shortest = min(words, key=lambda s: s[1])
+    print(f"words: shortest voicing {shortest[1]:.2f} s ({shortest[0]}), "
+          f"median {statistics.median(v for _, v in words):.2f} s")
 
     # recogniser: open vocabulary on the clean files
     hyps = recognise(clean, work, "open")
