@@ -13,17 +13,19 @@
 
 namespace {
 
-// A short 16-bit mono PCM WAV: a square wave.
-std::string tinyWav() {
-    const std::uint32_t rate = 8000, samples = 800, bytes = samples * 2;
+// A 16-bit mono PCM WAV of the given length: a square wave.
+std::string squareWav(double seconds, int amplitude = 8000) {
+    const std::uint32_t rate = 8000, samples = static_cast<std::uint32_t>(seconds * rate), bytes = samples * 2;
     std::string w;
     auto u32 = [&w](std::uint32_t v) { for (int i = 0; i < 4; ++i) w.push_back(static_cast<char>(v >> (8 * i))); };
     auto u16 = [&w](std::uint16_t v) { for (int i = 0; i < 2; ++i) w.push_back(static_cast<char>(v >> (8 * i))); };
     w += "RIFF"; u32(36 + bytes); w += "WAVEfmt "; u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
     w += "data"; u32(bytes);
-    for (std::uint32_t i = 0; i < samples; ++i) u16(static_cast<std::uint16_t>((i / 20) % 2 ? 8000 : -8000));
+    for (std::uint32_t i = 0; i < samples; ++i) u16(static_cast<std::uint16_t>((i / 20) % 2 ? amplitude : -amplitude));
     return w;
 }
+
+std::string tinyWav() { return squareWav(0.1); }
 
 } // namespace
 
@@ -97,18 +99,6 @@ TEST_F(MediaEngine, MusicStatesAreRecorded) {
 
 namespace {
 
-// A 16-bit mono PCM WAV of the given length: a quiet square wave.
-std::string wavOfSeconds(double seconds) {
-    const std::uint32_t rate = 8000, samples = static_cast<std::uint32_t>(seconds * rate), bytes = samples * 2;
-    std::string w;
-    auto u32 = [&w](std::uint32_t v) { for (int i = 0; i < 4; ++i) w.push_back(static_cast<char>(v >> (8 * i))); };
-    auto u16 = [&w](std::uint16_t v) { for (int i = 0; i < 2; ++i) w.push_back(static_cast<char>(v >> (8 * i))); };
-    w += "RIFF"; u32(36 + bytes); w += "WAVEfmt "; u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
-    w += "data"; u32(bytes);
-    for (std::uint32_t i = 0; i < samples; ++i) u16(static_cast<std::uint16_t>((i / 20) % 2 ? 2000 : -2000));
-    return w;
-}
-
 // The music volume the mixer holds now, in dB against full volume.
 double mixerMusicDb() {
     const int volume = Mix_VolumeMusic(-1);
@@ -119,10 +109,10 @@ double mixerMusicDb() {
 
 TEST_F(MediaEngine, MusicDucksUnderVoicesOnlyAndComesBackAfterTheLastOne) {
     start();
-    writeFile("song.wav", wavOfSeconds(2.0));
-    writeFile("voice.wav", wavOfSeconds(1.0));
-    writeFile("word.wav", wavOfSeconds(0.5));
-    writeFile("click.wav", wavOfSeconds(0.2));
+    writeFile("song.wav", squareWav(2.0, 2000));
+    writeFile("voice.wav", squareWav(1.0, 2000));
+    writeFile("word.wav", squareWav(0.5, 2000));
+    writeFile("click.wav", squareWav(0.2, 2000));
     engine::Audio& audio = eng->audio();
     audio.playBackgroundMusic("song.wav", true);
     frames(30);
