@@ -4,12 +4,14 @@
 #include "app/app_shell.h"
 #include "app/driver_script.h"
 #include "app/globals.h"
+#include "app/kiosk.h"
 #include "engine/assets.h"
 #include "engine/director.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
 #include "engine/view.h"
 #include "play/game_play.h"
+#include "play/target_zones.h"
 
 #if __has_include("app/autoplay.h")
 #include "app/autoplay.h"
@@ -66,6 +68,7 @@ bool runWindowed(AppShell& app, const FrameFeed& feed) {
     while (!director().isEnding()) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
+            if (handleKioskEvent(e)) continue;
             if (!app.handleEvent(e)) return true;
         }
         if (feed && !feed()) return false;
@@ -150,9 +153,11 @@ int launchAndRun(const CommandLine& options, std::optional<DriverScript> script)
         const engine::Size win = director().winSize();
         return ads::ViewGeometry{frame.width, frame.height, win.width, win.height, view->scaleX(), view->scaleY()};
     });
+    ads::beginLaunch();
     if (!options.javaClassPath.empty() || !options.javaClass.empty())
         ads::configureJava(options.javaClassPath, options.javaClass);
 
+    setKioskMode(options.kiosk);
     appEntryHook(nullptr);
     AppShell& app = *appShell();
     if (options.start) {
@@ -162,6 +167,7 @@ int launchAndRun(const CommandLine& options, std::optional<DriverScript> script)
     }
     app.initGLContextAttrs();
     app.applicationDidFinishLaunching();
+    if (d.view()) applyKioskWindow(*d.view());
 
     int status = 0;
     if (script) status = runScript(app, options, std::move(*script));
@@ -170,6 +176,7 @@ int launchAndRun(const CommandLine& options, std::optional<DriverScript> script)
 
     d.reset();
     destroyAppShell();
+    setKioskMode(false);
     return status;
 }
 
@@ -202,6 +209,7 @@ int runGame(const CommandLine& options, const std::filesystem::path& executable)
     }
 
     if (options.seed) std::srand(*options.seed);
+    zones::setOutlined(options.showZones);
 
     engine::EngineConfig config;
     config.headless = options.headless;

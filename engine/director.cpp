@@ -349,7 +349,14 @@ void Director::deliverInput() {
 
 void Director::drawFrame(Renderer& renderer) {
     renderer.beginFrame();
-    if (Scene* running = runningScene()) drawTree(renderer, *running, Affine{}, 255.0f, false);
+    // From the lowest scene an unbroken run of overlays leaves in view, up to the running scene.
+    const auto& stack = impl_->stack;
+    std::size_t first = stack.size();
+    while (first > 0) {
+        --first;
+        if (!stack[first]->isOverlay()) break;
+    }
+    for (std::size_t i = first; i < stack.size(); ++i) drawTree(renderer, *stack[i], Affine{}, 255.0f, false);
     const Impl::Fade& f = impl_->fade;
     if (f.active && f.total > 0) {
         const double half = f.total / 2;
@@ -389,6 +396,13 @@ void Director::touchBegan(Vec2 p) { impl_->input.push_back({Impl::EventKind::Beg
 void Director::touchMoved(Vec2 p) { impl_->input.push_back({Impl::EventKind::Moved, p, {}}); }
 void Director::touchEnded(Vec2 p) { impl_->input.push_back({Impl::EventKind::Ended, p, {}}); }
 void Director::touchCancelled(Vec2 p) { impl_->input.push_back({Impl::EventKind::Cancelled, p, {}}); }
+
+void Director::cancelTouch() {
+    if (!animating_) return;  // stopped frames deliver no input, and none is claimed any more
+    FrameScope scope;
+    impl_->input.push_back({Impl::EventKind::Cancelled, impl_->touchStart, {}});
+    deliverInput();
+}
 void Director::keyReleased(const KeyEvent& key) { impl_->input.push_back({Impl::EventKind::Key, {}, key}); }
 
 void Director::reset() {

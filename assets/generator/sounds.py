@@ -1,6 +1,6 @@
 """Voices, effects and music, all written as MP3.
 
-Usage (through generate.py): recipes `speak "TEXT"`, `sfx click|pick|complete` and `music bgm`.
+Usage (through generate.py): recipes `speak "TEXT"`, `sfx click|pick|complete|try_again` and `music bgm`.
 Voices come from festival's HTS voice cmu_us_slt_arctic_hts (the clearest English voice Debian
 ships; espeak-ng and flite were compared), spoken for a small child: phrase by phrase, slowly,
 with a widened pitch contour (rubberband) and short pauses, at -19 LUFS with peaks below -2 dBFS
@@ -378,6 +378,22 @@ def fanfare(target, work):
     encode(final, target)
 
 
+def try_again(target, work):
+    """A soft, short "try again" after a wrong drop: two gentle falling sine notes (G4 then E4), quieter than
+    the pick, with no edge that could sound like a scolding buzzer."""
+    notes = []
+    for i, (note, length) in enumerate([("G4", 0.16), ("E4", 0.26)]):
+        wav = os.path.join(work, f"note{i}.wav")
+        run(["sox", "-R", "-n", "-r", "44100", "-c", "1", "-b", "16", wav, "synth", f"{length}", "sine", note,
+             "fade", "h", "0.02", f"{length}", f"{length * 0.7:.3f}"])
+        notes.append(wav)
+    joined = os.path.join(work, "try_again.wav")
+    run(["sox", "-R", *notes, joined, "pad", "0", "0.04"])
+    final = os.path.join(work, "final.wav")
+    normalise(joined, final, target=-24.0)
+    encode(final, target)
+
+
 def build(entry, target, out_dir):
     kind, args = entry.recipe[0], entry.recipe[1:]
     with tempfile.TemporaryDirectory(prefix="snd") as work:
@@ -385,6 +401,8 @@ def build(entry, target, out_dir):
             speak(args[0], target, work)
         elif kind == "sfx" and args[0] == "complete":
             fanfare(target, work)
+        elif kind == "sfx" and args[0] == "try_again":
+            try_again(target, work)
         elif kind == "sfx":
             sox_effect(args[0], target, work)
         elif kind == "music":
