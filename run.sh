@@ -15,8 +15,9 @@
 set -euo pipefail
 
 # The one list of Debian packages the project needs: build tools and libraries, the Java SDK for the ad
-# bridge, OpenGL drivers for fast headless frames, the asset tool chain (SVG rasteriser, font, speech, audio encoders, Node.js for the art sources), a
-# virtual display for window tests, and for the browser build emscripten, the tools that unpack Debian's source
+# bridge, OpenGL drivers for fast headless frames, the asset tool chain (SVG rasteriser, font, speech, pitch
+# shifting, audio encoders, Node.js for the art sources), a speech recogniser for the voice check, a virtual
+# display for window tests, and for the browser build emscripten, the tools that unpack Debian's source
 # packages, and Chromium for its test.
 PACKAGES=(
   build-essential cmake pkg-config
@@ -24,7 +25,8 @@ PACKAGES=(
   libpugixml-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev
   openjdk-17-jdk-headless
   librsvg2-bin fonts-comic-neue festival festvox-us-slt-hts espeak-ng flite sox libsox-fmt-mp3 lame ffmpeg
-  python3 python3-fonttools nodejs npm
+  rubberband-cli python3 python3-fonttools python3-numpy nodejs npm
+  pocketsphinx pocketsphinx-en-us
   libegl1 libegl-mesa0 libgl1-mesa-dri
   xvfb
   emscripten dpkg-dev chromium

@@ -11,6 +11,7 @@
 #include "engine/scene.h"
 #include "engine/view.h"
 #include "play/game_play.h"
+#include "play/target_zones.h"
 
 #if __has_include("app/autoplay.h")
 #include "app/autoplay.h"
@@ -225,6 +226,7 @@ int runGame(const CommandLine& options, const std::filesystem::path& executable)
     }
 
     if (options.seed) std::srand(*options.seed);
+    zones::setOutlined(options.showZones);
 
     const engine::EngineConfig config = engineConfigFor(options, executable);
 

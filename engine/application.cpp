@@ -22,6 +22,8 @@ bool Application::handleEvent(const SDL_Event& e) {
     auto goBackground = [this] {
         if (inBackground_) return;
         inBackground_ = true;
+        mouseDown_ = false;  // the application cancels the touch in progress
+        fingerDown_ = false;
         applicationDidEnterBackground();
     };
     auto goForeground = [this] {
@@ -90,6 +92,14 @@ bool Application::handleEvent(const SDL_Event& e) {
         break;
     }
     case SDL_WINDOWEVENT:
+        // The window loses the mouse in the middle of a press (another window takes the focus): its release
+        // will not come here, so the touch is cancelled.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
+            mouseDown_ = false;
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            director.touchCancelled(toDesign(x, y));
+        }
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) goBackground();
         if (e.window.event == SDL_WINDOWEVENT_RESTORED) goForeground();
         break;
