@@ -62,6 +62,16 @@ WindowPlacement placeWindow(const CommandLine& options, const std::optional<Reme
     return p;
 }
 
+void placeDesktopWindow(engine::EngineConfig& config, const CommandLine& options) {
+    const std::filesystem::path dataDir =
+        options.dataDir.empty() ? engine::Engine::defaultDataFolder() : options.dataDir;
+    const WindowPlacement placement =
+        placeWindow(options, loadRememberedWindow(dataDir), queryScreen().value_or(ScreenInfo{}));
+    config.frameWidth = placement.width;
+    config.frameHeight = placement.height;
+    config.window = placement.window;
+}
+
 std::optional<ScreenInfo> queryScreen() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::nullopt;
     std::optional<ScreenInfo> out;

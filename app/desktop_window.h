@@ -1,8 +1,7 @@
 // The desktop window's size and fullscreen state: chosen before launch, remembered after the run.
 //
-//   const ScreenInfo screen = queryScreen();                          // the display's usable area and size
-//   const WindowPlacement p = placeWindow(options, loadRememberedWindow(dataDir), screen);
-//   config.frameWidth = p.width;  config.frameHeight = p.height;  config.window = p.window;
+//   placeDesktopWindow(config, options);   // before the engine starts: the frame size and WindowOptions, from
+//                                          // placeWindow(options, loadRememberedWindow(dataDir), queryScreen())
 //   ... the run ...
 //   rememberWindow(dataDir, view);                                    // while the view still exists
 //
@@ -49,6 +48,10 @@ std::pair<int, int> defaultWindowSize(int usableWidth, int usableHeight);
 // Where and how large the window opens (see above).
 WindowPlacement placeWindow(const CommandLine& options, const std::optional<RememberedWindow>& remembered,
                             const ScreenInfo& screen);
+
+// Fills config's frame size and window options for a desktop window (see above); the data folder is
+// options.dataDir or the engine's default.
+void placeDesktopWindow(engine::EngineConfig& config, const CommandLine& options);
 
 // The primary display, from SDL's video subsystem (started and stopped here); nullopt when none answers.
 std::optional<ScreenInfo> queryScreen();
