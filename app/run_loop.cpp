@@ -2,6 +2,7 @@
 
 #include "ads/ads.h"
 #include "app/app_shell.h"
+#include "app/desktop_window.h"
 #include "app/driver_script.h"
 #include "app/globals.h"
 #include "app/kiosk.h"
@@ -33,11 +34,7 @@ namespace {
 
 engine::Director& director() { return engine::Engine::get().director(); }
 
-// One frame of the game: the director's step, then the ad plugin's due reports.
-void stepFrame() {
-    director().stepFrame();
-    ads::update(director().time());
-}
+void stepFrame() { stepGameFrame(); }
 
 bool envSet(const char* name) {
     const char* v = std::getenv(name);
@@ -145,6 +142,30 @@ int runAutoplay([[maybe_unused]] AppShell& app, [[maybe_unused]] const CommandLi
 
 int launchAndRun(const CommandLine& options, std::optional<DriverScript> script) {
     engine::Director& d = director();
+    launchGame(options);
+    AppShell& app = *appShell();
+
+    int status = 0;
+    if (script) status = runScript(app, options, std::move(*script));
+    else if (options.autoplay) status = runAutoplay(app, options);
+    else if (!options.headless) runWindowed(app, {});
+
+    if (const engine::View* view = d.view(); view && !options.headless && !options.kiosk)
+        rememberWindow(engine::Engine::get().dataFolder(), *view);
+    d.reset();
+    destroyAppShell();
+    setKioskMode(false);
+    return status;
+}
+
+} // namespace
+
+void stepGameFrame() {
+    director().stepFrame();
+    ads::update(director().time());
+}
+
+void launchGame(const CommandLine& options) {
     ads::setClock([] { return director().time(); });
     ads::setViewGeometry([] {
         const engine::View* view = director().view();
@@ -167,20 +188,19 @@ int launchAndRun(const CommandLine& options, std::optional<DriverScript> script)
     }
     app.initGLContextAttrs();
     app.applicationDidFinishLaunching();
-    if (d.view()) applyKioskWindow(*d.view());
-
-    int status = 0;
-    if (script) status = runScript(app, options, std::move(*script));
-    else if (options.autoplay) status = runAutoplay(app, options);
-    else if (!options.headless) runWindowed(app, {});
-
-    d.reset();
-    destroyAppShell();
-    setKioskMode(false);
-    return status;
+    if (director().view()) applyKioskWindow(*director().view());
 }
 
-} // namespace
+engine::EngineConfig engineConfigFor(const CommandLine& options, const std::filesystem::path& executable) {
+    engine::EngineConfig config;
+    config.headless = options.headless;
+    config.frameWidth = options.frameWidth;
+    config.frameHeight = options.frameHeight;
+    config.assetRoot = options.assets.empty() ? executable.parent_path() / SORTMATCH_DEFAULT_ASSETS : options.assets;
+    config.dataDir = options.dataDir;
+    config.strictAssets = options.strictAssets;
+    return config;
+}
 
 int runGame(const CommandLine& options, const std::filesystem::path& executable) {
     if (!options.headless && !displayAvailable()) {
@@ -211,13 +231,8 @@ int runGame(const CommandLine& options, const std::filesystem::path& executable)
     if (options.seed) std::srand(*options.seed);
     zones::setOutlined(options.showZones);
 
-    engine::EngineConfig config;
-    config.headless = options.headless;
-    config.frameWidth = options.frameWidth;
-    config.frameHeight = options.frameHeight;
-    config.assetRoot = options.assets.empty() ? executable.parent_path() / SORTMATCH_DEFAULT_ASSETS : options.assets;
-    config.dataDir = options.dataDir;
-    config.strictAssets = options.strictAssets;
+    engine::EngineConfig config = engineConfigFor(options, executable);
+    if (!options.headless) placeDesktopWindow(config, options);
 
     int status = 0;
     std::vector<std::string> missing;

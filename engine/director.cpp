@@ -234,6 +234,7 @@ void Director::stepFrame() {
     Impl& m = *impl_;
     if (!animating_) {
         m.input.clear();
+        if (frameEndHook_) frameEndHook_();
         return;
     }
     FrameScope scope;
@@ -251,6 +252,7 @@ void Director::stepFrame() {
     }
     applySceneChanges();
     Node::endFrameStamp();
+    if (frameEndHook_) frameEndHook_();
 }
 
 void Director::advanceRunningScene(double dt) {

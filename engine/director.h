@@ -2,7 +2,7 @@
 //
 //   Director& d = Engine::get().director();
 //   d.setView(View::create("Demo"));
-//   d.view()->setDesignResolutionSize(1920, 1220, ResolutionPolicy::FixedHeight);
+//   d.view()->setDesignResolutionSize(1920, 1220, ResolutionPolicy::ShowField16x9);
 //   d.runWithScene(SplashScreen::create());
 //   d.replaceScene(HelloWorld::create());            // takes effect between frames
 //   d.replaceSceneWithFade(MainMenu::create(), 0.5); // fade to black and back over 0.5 s
@@ -28,6 +28,7 @@
 #include "engine/input.h"
 #include "engine/node.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,8 +81,10 @@ public:
     void stopAnimation() { animating_ = false; }
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
-    // One frame: deliver queued input, advance the running scene by animationInterval(), apply scene changes.
+    // One frame: deliver queued input, advance the running scene by animationInterval(), apply scene changes,
+    // then call the frame-end hook (the engine moves the music's ducking on there), also while stopped.
     void stepFrame();
+    void setFrameEndHook(std::function<void()> hook) { frameEndHook_ = std::move(hook); }
     // Draws the current frame into the view's renderer (no present).
     void drawFrame(Renderer& renderer);
     double time() const { return time_; }        // simulated seconds since launch
@@ -113,6 +116,7 @@ private:
     std::unique_ptr<View> view_;
     void drawStats(Renderer& renderer);
     bool displayStats_ = false;
+    std::function<void()> frameEndHook_;
     std::string statsFont_;
     double interval_ = 1.0 / 60.0;
     bool ending_ = false;

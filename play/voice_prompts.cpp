@@ -2,6 +2,7 @@
 #include "play/game_play.h"
 
 #include "app/numbered_name.h"
+#include "app/sound.h"
 
 #include <array>
 #include <string>
@@ -38,7 +39,7 @@ void GamePlay::playVocal(int tag) {
     for (const VocalRow& row : kVocals) {
         if (row.ml != mainLevel || (row.subLevels[0] != subLevel && row.subLevels[1] != subLevel)) continue;
         const std::string file = row.byTag[tag - 1];
-        if (!file.empty()) playSFX(file);
+        if (!file.empty()) playVoice(file);
         return;
     }
 }
@@ -63,5 +64,5 @@ void GamePlay::playInstruction() {
     case 8: file = numberedName("instruction_%d.mp3", {ml}); break;
     default: return;
     }
-    playSFX(file);
+    playVoice(file);
 }
