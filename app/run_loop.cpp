@@ -7,6 +7,7 @@
 #include "engine/assets.h"
 #include "engine/director.h"
 #include "engine/engine.h"
+#include "engine/frame_pacer.h"
 #include "engine/scene.h"
 #include "engine/view.h"
 #include "play/game_play.h"
@@ -50,38 +51,36 @@ bool displayAvailable() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool real = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // A real display stays open for the window (started once); SDL_Quit at the engine's end closes it.
+    if (!real) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return real;
 }
 
 // What feeds input before each frame: the script, the bot, or nothing. Returns false when it has finished.
 using FrameFeed = std::function<bool()>;
 
-// Real time in the window: events, the feed, one frame, draw, present; paced to the director's interval.
+// Real time in the window: events, the feed, the director stepped by the real time since the last frame, draw,
+// present, then a sleep to the next frame of the director's interval.
 // Returns false when the feed ended (the caller decides the exit status), true when the app or window closed.
 bool runWindowed(AppShell& app, const FrameFeed& feed) {
-    const double interval = director().animationInterval();
-    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 next = SDL_GetPerformanceCounter();
+    engine::View* startView = director().view();
+    engine::FramePacer pacer(director().animationInterval(), startView && startView->hasVsync());
     while (!director().isEnding()) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (!app.handleEvent(e)) return true;
         }
         if (feed && !feed()) return false;
-        stepFrame();
+        pacer.advance([](double dt) {
+            director().stepFrame(dt);
+            ads::update(director().time());
+        });
         engine::View* view = director().view();
         if (view && director().isAnimating() && !director().isEnding()) {  // a stopped loop draws nothing
             director().drawFrame(view->renderer());
             view->present();
         }
-        next += static_cast<Uint64>(interval * ticksPerSecond);
-        const Uint64 now = SDL_GetPerformanceCounter();
-        if (now < next) {
-            SDL_Delay(static_cast<Uint32>(static_cast<double>(next - now) * 1000.0 / ticksPerSecond));
-        } else if (static_cast<double>(now - next) > ticksPerSecond / 4) {
-            next = now;  // far behind (a debugger, a stall): do not race to catch up
-        }
+        pacer.waitForNextFrame();
     }
     return true;
 }

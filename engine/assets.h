@@ -1,15 +1,23 @@
-// Assets: finds files by bare name in the asset folder, decodes pictures once per process and shares them,
-// and records what is missing.
+// Assets: finds files by bare name in the asset folder, decodes pictures once and shares them while they are in
+// use, and records what is missing.
 //
 //   auto pic = Engine::get().assets().picture("hand.png");   // never null: a placeholder when missing
 //   pic->width; pic->height; pic->placeholder;
 //   Engine::get().assets().pathOf("gameBgm.mp3");            // empty when the file does not exist
+//   Engine::get().assets().releaseUnused();                  // at a scene change: drops pictures nobody holds
 //
 // A missing or unreadable asset is reported once per name: a warning on stderr naming the file, an entry in
 // missing(), and with strict assets an error line, and hasErrors() turns true.
+//
+// Loading: picture() reads the size from the PNG header at once and hands the decoding to a loader thread, so a
+// scene built before a fade has its pixels ready by the time it is drawn; the first draw waits for a decode that
+// has not finished (or does it on the spot when it has not started). Once the renderer has made a texture the
+// decoded pixels are freed; a picture whose texture went with its renderer decodes its file again.
+// A file that is not a readable PNG is decoded at once, so it is reported when it is asked for.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -21,13 +29,22 @@ struct SDL_Renderer;
 
 namespace engine {
 
+struct PictureDecode;
+class PictureLoader;
+
 struct Picture {
     std::string name;
     int width = 0, height = 0;
     bool placeholder = false;
-    SDL_Surface* surface = nullptr;        // RGBA32, owned
+    bool opaque = false;                   // every pixel fully opaque (known once decoded)
+    SDL_Surface* surface = nullptr;        // RGBA32, owned; freed once a texture holds the pixels
     SDL_Texture* texture = nullptr;        // created by the renderer on first draw, owned
     SDL_Renderer* textureOwner = nullptr;
+    std::shared_ptr<PictureDecode> pending;          // a decode on the loader thread, until taken
+    std::function<SDL_Surface*()> reload;            // decodes the pixels again (asset pictures)
+    // Makes surface hold the pixels when there is no texture: takes a pending decode or reloads.
+    // Returns whether there are pixels to upload.
+    bool ensurePixels();
     ~Picture();
 };
 
@@ -47,6 +64,11 @@ public:
     const std::vector<std::string>& missing() const { return missing_; }
     bool hasErrors() const { return strict_ && !missing_.empty(); }
 
+    // Drops the pictures (and their textures) that only this cache holds; returns how many went.
+    std::size_t releaseUnused();
+    // Names of the pictures held, sorted.
+    std::vector<std::string> cachedPictures() const;
+
     // Releases every GPU texture made for renderer (before that renderer is destroyed).
     void releaseTextures(SDL_Renderer* renderer);
 
@@ -55,6 +77,7 @@ private:
     bool strict_;
     std::unordered_map<std::string, std::shared_ptr<Picture>> pictures_;
     std::vector<std::string> missing_;
+    std::unique_ptr<PictureLoader> loader_;
 };
 
 } // namespace engine

@@ -168,6 +168,24 @@ void Audio::stopAllEffects() {
     if (device_ && device_->playing) Mix_HaltChannel(-1);
 }
 
+void Audio::releaseUnusedEffects() {
+    if (!device_) return;
+    std::erase_if(device_->chunks, [](const auto& entry) {
+        Mix_Chunk* chunk = entry.second;
+        if (!chunk) return false;  // remembers that the file cannot be decoded
+        for (int ch = 0; ch < kChannels; ++ch)
+            if (Mix_Playing(ch) && Mix_GetChunk(ch) == chunk) return false;
+        Mix_FreeChunk(chunk);
+        return true;
+    });
+}
+
+std::size_t Audio::decodedEffects() const {
+    if (!device_) return 0;
+    return static_cast<std::size_t>(
+        std::count_if(device_->chunks.begin(), device_->chunks.end(), [](const auto& e) { return e.second; }));
+}
+
 void Audio::end() {
     device_.reset();
     ended_ = true;

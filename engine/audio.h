@@ -54,6 +54,10 @@ public:
     void pauseAllEffects();
     void resumeAllEffects();
     void stopAllEffects();
+    // Frees the decoded effects that no channel is playing (at a scene change); the next play decodes again.
+    void releaseUnusedEffects();
+    // Number of decoded effects held.
+    std::size_t decodedEffects() const;
     // Shuts the device down. A later play opens it again (a new app object after the old one ended).
     void end();
     // True when sound actually reaches a device.

@@ -1,6 +1,8 @@
 // Director: scene stack with deferred changes, the fade transition, input dispatch, the update walk and drawing.
 #include "engine/director.h"
 
+#include "engine/assets.h"
+#include "engine/audio.h"
 #include "engine/label.h"
 
 #include "engine/renderer.h"
@@ -53,6 +55,7 @@ struct Director::Impl {
     Vec2 touchStart;
     Fade fade;
     std::vector<std::unique_ptr<Scene>> dying;   // replaced scenes, destroyed at the end of the frame
+    bool releaseDue = false;                       // a scene died: release what nothing holds any more
     std::vector<Node*> updateWalk;
     std::vector<Node*> inputWalk;
 
@@ -190,7 +193,21 @@ void Director::swapInScene(std::unique_ptr<Scene> scene, bool wholeStack) {
 }
 
 void Director::applySceneChanges() {
-    FrameScope scope;   // destructors of replaced scenes may remove nodes
+    {
+        FrameScope scope;   // destructors of replaced scenes may remove nodes
+        applySceneOps();
+    }
+    if (!FrameScope::active()) releaseUnusedMedia();
+}
+
+void Director::releaseUnusedMedia() {
+    if (!impl_->releaseDue || !Engine::exists()) return;
+    impl_->releaseDue = false;
+    Engine::get().assets().releaseUnused();
+    Engine::get().audio().releaseUnusedEffects();
+}
+
+void Director::applySceneOps() {
     Impl& m = *impl_;
     while (!m.pending.empty()) {
         std::vector<Impl::Op> ops;
@@ -223,6 +240,7 @@ void Director::applySceneChanges() {
             }
         }
     }
+    if (!m.dying.empty()) m.releaseDue = true;
     m.dying.clear();
 }
 
@@ -231,26 +249,48 @@ void Director::applySceneChanges() {
 void Director::stepFrame() {
     ++frames_;
     time_ = timeBase_ + static_cast<double>(frames_ - frameBase_) * interval_;
+    runFrame(interval_);
+}
+
+void Director::stepFrame(double seconds) {
+    const double dt = seconds < 0 ? 0 : seconds > kMaxStepSeconds ? kMaxStepSeconds : seconds;
+    ++frames_;
+    time_ += dt;
+    // Fixed steps that follow count on from here.
+    timeBase_ = time_;
+    frameBase_ = frames_;
+    runFrame(dt);
+}
+
+void Director::runFrame(double dt) {
     Impl& m = *impl_;
     if (!animating_) {
         m.input.clear();
         return;
     }
-    FrameScope scope;
-    Node::beginFrameStamp();
-    applySceneChanges();   // anything requested from a call-back between frames
-    deliverInput();
-    advanceRunningScene(interval_);
+    {
+        FrameScope scope;
+        Node::beginFrameStamp();
+        applySceneChanges();   // anything requested from a call-back between frames
+        deliverInput();
+        advanceRunningScene(dt);
+        advanceFade(dt);
+        applySceneChanges();
+        Node::endFrameStamp();
+    }
+    releaseUnusedMedia();
+}
+
+void Director::advanceFade(double dt) {
+    Impl& m = *impl_;
     if (m.fade.active) {
-        m.fade.elapsed += interval_;
+        m.fade.elapsed += dt;
         if (!m.fade.swapped && m.fade.elapsed >= m.fade.total / 2 - kTimeEpsilon) {
             m.fade.swapped = true;
             swapInScene(std::move(m.fade.incoming), m.fade.wholeStack);
         }
         if (m.fade.elapsed >= m.fade.total - kTimeEpsilon) m.fade = Impl::Fade{};
     }
-    applySceneChanges();
-    Node::endFrameStamp();
 }
 
 void Director::advanceRunningScene(double dt) {
@@ -357,6 +397,7 @@ void Director::drawFrame(Renderer& renderer) {
         renderer.fillRect(Affine{}, win, {0, 0, 0, static_cast<std::uint8_t>(level * 255.0 + 0.5)});
     }
     if (displayStats_ && !statsFont_.empty()) drawStats(renderer);
+    renderer.endFrame();
 }
 
 void Director::drawStats(Renderer& renderer) {

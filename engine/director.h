@@ -20,7 +20,9 @@
 // once a scene change is pending the rest of the queue waits for the next scene), then every node of the
 // running scene advances its timers, actions and frameUpdate in draw order (nodes added and actions started
 // during the frame wait for the next one), then the scene changes apply and removed nodes are freed.
-// drawFrame begins the renderer's frame, then draws the running scene and the fade overlay.
+// drawFrame begins the renderer's frame, then draws the running scene and the fade overlay, and ends it.
+// Once a replaced or popped scene has been destroyed (after the frame, with the nodes removed in it), the
+// pictures and decoded sounds that nothing holds any more are released.
 #pragma once
 
 #include "engine/geometry.h"
@@ -81,6 +83,9 @@ public:
     bool isAnimating() const { return animating_; }
     // One frame: deliver queued input, advance the running scene by animationInterval(), apply scene changes.
     void stepFrame();
+    // The same with a step of real time (a window's frame pacing): seconds, clamped to 0 .. kMaxStepSeconds.
+    void stepFrame(double seconds);
+    static constexpr double kMaxStepSeconds = 0.1;
     // Draws the current frame into the view's renderer (no present).
     void drawFrame(Renderer& renderer);
     double time() const { return time_; }        // simulated seconds since launch
@@ -98,6 +103,10 @@ public:
 
 private:
     void applySceneChanges();
+    void applySceneOps();
+    void runFrame(double dt);
+    void advanceFade(double dt);
+    void releaseUnusedMedia();
     void swapInScene(std::unique_ptr<Scene> scene, bool wholeStack);
     void advanceRunningScene(double dt);
     static void collectUpdateOrder(Node* node, std::vector<Node*>& out);

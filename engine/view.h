@@ -37,7 +37,7 @@ public:
     static const SurfaceAttributes& surfaceAttributes();
     // Creates the window (or an offscreen frame when the engine is headless) of the configured frame size.
     // Returns null, with an error on stderr, when no window can be opened (no display: use headless).
-    // A window uses the accelerated SDL renderer, falling back to the software one; the environment variable
+    // A window uses the accelerated SDL renderer with vertical sync where offered, falling back to the software one; the environment variable
     // SORTMATCH_RENDERER=software or =accelerated forces a choice.
     static std::unique_ptr<View> create(const std::string& title);
     ~View();
@@ -63,6 +63,8 @@ public:
     bool handleWindowEvent(const SDL_Event& e);
     // The current window (or offscreen frame) size in window coordinates; the frame size until a resize.
     Size windowSize() const { return windowSize_; }
+    // Whether presenting waits for the display's vertical sync (a window's accelerated renderer, where offered).
+    bool hasVsync();
     // Name of the SDL renderer in use ("software", "opengl", ...).
     std::string rendererName();
     // Draws the director's current frame and writes it as a PNG of the frame size.
