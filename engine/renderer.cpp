@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <unordered_map>
 
 namespace engine {
@@ -41,6 +42,7 @@ struct Renderer::Quad {
     PixelRect box;         // bounding box on screen
     int texW, texH;
     bool upright;          // edges along the pixel axes (mirrored or not)
+    bool rightAngled;      // edges at right angles: turned and scaled, not skewed
     bool opaque;           // covers its box wholly with opaque pixels
     bool culled = false;
 };
@@ -147,6 +149,7 @@ void Renderer::addQuad(SDL_Texture* texture, bool opaqueTexture, int texW, int t
            texW,
            texH,
            false,
+           false,
            false};
     PixelRect box{q.v[0].position.x, q.v[0].position.y, q.v[0].position.x, q.v[0].position.y};
     for (const SDL_Vertex& v : q.v) {
@@ -166,10 +169,14 @@ void Renderer::addQuad(SDL_Texture* texture, bool opaqueTexture, int texW, int t
     const bool quarterTurned = std::fabs(m.a) <= kUprightSlack * std::fabs(m.b) &&
                                std::fabs(m.d) <= kUprightSlack * std::fabs(m.c);
     q.upright = straight;
+    // Edges at right angles (turned and scaled, not skewed): the software renderer copies these turned.
+    const float ax = m.a, ay = m.b, bx = m.c, by = m.d;
+    q.rightAngled = std::fabs(ax * bx + ay * by) <= kUprightSlack * (ax * ax + ay * ay + bx * bx + by * by);
     q.opaque = straight && color.a == 255 && blend == BlendMode::Alpha && (!texture || opaqueTexture);
     // SDL 2.26's software renderer turns a geometry quad with axis-aligned edges into a rectangle copy and gets
-    // one turned by a quarter wrong. Moving a corner by 1/100 pixel keeps such a quad on the triangle path.
-    if (software_ && quarterTurned) q.v[0].position.x += 0.01f;
+    // one turned by a quarter wrong. Moving a corner by 1/100 pixel keeps such a quad on the triangle path
+    // (filled rectangles turned by a quarter take it).
+    if (software_ && quarterTurned && !texture) q.v[0].position.x += 0.01f;
     waiting_.push_back(q);
 }
 
@@ -223,6 +230,51 @@ void Renderer::cullCovered() {
     }
 }
 
+void Renderer::copy(const Quad& q) {
+    // The software renderer's fast paths: a rectangle copy or fill, or a turned copy; no seam down the diagonal.
+    const SDL_Color c = q.v[0].color;
+    if (!q.texture) {
+        const SDL_FRect dst{q.box.x0, q.box.y0, q.box.x1 - q.box.x0, q.box.y1 - q.box.y0};
+        SDL_SetRenderDrawBlendMode(sdl_, q.mode);
+        SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(sdl_, &dst);
+        return;
+    }
+    // The image's x axis runs from the bottom-left corner to the bottom-right one, its downward axis from the
+    // top-left corner to the bottom-left one; v[0] holds (u0, v1), v[1] (u1, v1) and v[3] (u0, v0).
+    const SDL_FPoint p0 = q.v[0].position, p1 = q.v[1].position, p2 = q.v[2].position, p3 = q.v[3].position;
+    const float ex = p1.x - p0.x, ey = p1.y - p0.y;   // along the image's width
+    const float dx = p0.x - p3.x, dy = p0.y - p3.y;   // down the image's height
+    const float w = std::hypot(ex, ey), h = std::hypot(dx, dy);
+    const float u0 = q.v[0].tex_coord.x, u1 = q.v[1].tex_coord.x;
+    const float v0 = q.v[3].tex_coord.y, v1 = q.v[0].tex_coord.y;
+    const float su0 = std::min(u0, u1), su1 = std::max(u0, u1), sv0 = std::min(v0, v1), sv1 = std::max(v0, v1);
+    const auto texels = [](float from, float to, int size) {
+        return static_cast<int>(std::lround(to * static_cast<float>(size))) -
+               static_cast<int>(std::lround(from * static_cast<float>(size)));
+    };
+    const SDL_Rect src{static_cast<int>(std::lround(su0 * static_cast<float>(q.texW))),
+                       static_cast<int>(std::lround(sv0 * static_cast<float>(q.texH))), texels(su0, su1, q.texW),
+                       texels(sv0, sv1, q.texH)};
+    // Turned so the width runs along (ex, ey); mirrored top to bottom when the height runs the other way round.
+    const double angle = std::atan2(ey, ex) * 180.0 / std::numbers::pi;
+    const bool turnedOver = ex * dy - ey * dx < 0;
+    const bool flipH = u0 > u1;
+    const bool flipV = (v0 > v1) != turnedOver;
+    const int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
+    const float cx = (p0.x + p2.x) / 2, cy = (p0.y + p2.y) / 2;
+    const SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
+    SDL_SetTextureBlendMode(q.texture, q.mode);
+    SDL_SetTextureColorMod(q.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(q.texture, c.a);
+    if (std::fabs(angle) < 1e-3) {
+        if (flip == 0) SDL_RenderCopyF(sdl_, q.texture, &src, &dst);
+        else SDL_RenderCopyExF(sdl_, q.texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    } else {
+        SDL_RenderCopyExF(sdl_, q.texture, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    }
+}
+
 void Renderer::submit() {
     // A run of geometry that shares a texture and blend mode goes to SDL in one call.
     std::vector<SDL_Vertex> vertices;
@@ -251,33 +303,9 @@ void Renderer::submit() {
         const float w = std::min(q.box.x1, clipX1_) - std::max(q.box.x0, clipX0_);
         const float h = std::min(q.box.y1, clipY1_) - std::max(q.box.y0, clipY0_);
         pixels_ += static_cast<std::int64_t>(std::lround(std::max(w, 0.0f) * std::max(h, 0.0f)));
-        if (software_ && q.upright) {
-            // A rectangle copy (or fill): the software renderer's fast path, with no seam down the diagonal.
+        if (software_ && (q.upright || (q.texture && q.rightAngled))) {
             flushRun();
-            const SDL_Color c = q.v[0].color;
-            const SDL_FRect dst{q.box.x0, q.box.y0, q.box.x1 - q.box.x0, q.box.y1 - q.box.y0};
-            if (!q.texture) {
-                SDL_SetRenderDrawBlendMode(sdl_, q.mode);
-                SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
-                SDL_RenderFillRectF(sdl_, &dst);
-            } else {
-                // v[3] is the node's top left corner, v[1] its bottom right.
-                const SDL_FPoint uvA = q.v[3].tex_coord, uvB = q.v[1].tex_coord;
-                const float su0 = std::min(uvA.x, uvB.x), su1 = std::max(uvA.x, uvB.x);
-                const float sv0 = std::min(uvA.y, uvB.y), sv1 = std::max(uvA.y, uvB.y);
-                const SDL_Rect src{static_cast<int>(std::lround(su0 * static_cast<float>(q.texW))),
-                                   static_cast<int>(std::lround(sv0 * static_cast<float>(q.texH))),
-                                   static_cast<int>(std::lround((su1 - su0) * static_cast<float>(q.texW))),
-                                   static_cast<int>(std::lround((sv1 - sv0) * static_cast<float>(q.texH)))};
-                // Mirrored when the image's left edge lands right of its right edge (and likewise up and down).
-                const bool flipH = (q.v[3].position.x > q.v[1].position.x) != (uvA.x > uvB.x);
-                const bool flipV = (q.v[3].position.y > q.v[1].position.y) != (uvA.y > uvB.y);
-                const int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
-                SDL_SetTextureBlendMode(q.texture, q.mode);
-                SDL_SetTextureColorMod(q.texture, c.r, c.g, c.b);
-                SDL_SetTextureAlphaMod(q.texture, c.a);
-                SDL_RenderCopyExF(sdl_, q.texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
-            }
+            copy(q);
             ++calls_;
             continue;
         }

@@ -12,7 +12,8 @@
 // - a quad whose box lies wholly inside a later opaque, upright quad (an opaque picture at full opacity and
 //   alpha blending, or an opaque filled rectangle) is dropped at endFrame;
 // - consecutive quads with the same texture and blend mode go to SDL in one geometry call;
-// - on the software renderer, upright quads (mirrored or not) are rectangle copies, rotated ones triangles.
+// - on the software renderer, pictures with edges at right angles (upright or turned, mirrored or not) are
+//   rectangle copies, skewed ones triangles; elsewhere every quad is two triangles.
 // Frame figures for the last frame sent: quads drawn, quads left out, pixels covered (bounding boxes on screen).
 #pragma once
 
@@ -76,6 +77,7 @@ private:
                  float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color4B color,
                  BlendMode blend);
     void cullCovered();
+    void copy(const Quad& q);
     void submit();
     SDL_Renderer* sdl_;
     float scale_ = 1;

@@ -93,8 +93,8 @@ TEST_F(MediaEngine, RunsOfOneTextureGoToSdlInOneCall) {
         engine::Renderer& r = view().renderer();
         director().drawFrame(r);
         EXPECT_EQ(r.quadsThisFrame(), 20);
-        // Upright quads are single rectangle copies on the software renderer.
-        const bool copies = r.isSoftware() && c.rotation == 0;
+        // Pictures are single rectangle copies on the software renderer.
+        const bool copies = r.isSoftware();
         EXPECT_EQ(r.callsThisFrame(), c.alternate || copies ? 20 : 1)
             << "alternate " << c.alternate << ", rotation " << c.rotation;
     }
@@ -103,6 +103,8 @@ TEST_F(MediaEngine, RunsOfOneTextureGoToSdlInOneCall) {
 // Plain, mirrored (two ways), scaled, quarter-turned and translucent sprites: the software renderer's frame
 // matches the accelerated one (which falls back to software where there is no OpenGL) within filtering.
 TEST_F(MediaEngine, SoftwareFrameMatchesTheAcceleratedOne) {
+    if (const char* forced = std::getenv("SORTMATCH_RENDERER"); forced && std::string(forced) == "software")
+        GTEST_SKIP() << "every view is kept on the software renderer here";
     SDL_Surface* shots[2] = {};
     const char* choices[2] = {"software", "accelerated"};
     for (int k = 0; k < 2; ++k) {

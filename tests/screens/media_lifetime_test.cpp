@@ -80,6 +80,12 @@ private:
     std::optional<std::string> old_;
 };
 
+// Whether the environment keeps every view on the software renderer (then there is nothing to compare with).
+bool softwareOnly() {
+    const char* choice = std::getenv("SORTMATCH_RENDERER");
+    return choice && std::string(choice) == "software";
+}
+
 // The frame after a second of the scene, on the chosen renderer, as RGBA32 (caller frees).
 SDL_Surface* sceneShot(const char* renderer, int width, int height, bool title) {
     RendererChoice choice(renderer);
@@ -102,8 +108,13 @@ TEST(WideFrames, TitleAndPlaySceneDrawOnSoftwareAsOnAccelerated) {
     for (const auto& [w, h] : {std::pair{2160, 1080}, {2170, 1080}, {2400, 1080}, {2520, 1080}}) {
         for (bool title : {true, false}) {
             SDL_Surface* soft = sceneShot("software", w, h, title);
+            ASSERT_NE(soft, nullptr);
+            if (softwareOnly()) {  // the sanitizer pass loads no OpenGL driver: the frames must only draw
+                SDL_FreeSurface(soft);
+                continue;
+            }
             SDL_Surface* accel = sceneShot("accelerated", w, h, title);
-            ASSERT_TRUE(soft && accel);
+            ASSERT_TRUE(accel);
             ASSERT_EQ(soft->w, w);
             ASSERT_EQ(accel->w, w);
             // Filtering (linear against nearest) changes edges and fine detail; averaged over blocks of 8 x 8
