@@ -21,12 +21,15 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -59,13 +62,64 @@ bool displayAvailable() {
 // What feeds input before each frame: the script, the bot, or nothing. Returns false when it has finished.
 using FrameFeed = std::function<bool()>;
 
+// The running scene's class as the state dump names it (a plain scene by its first child that has one).
+std::string runningSceneName() {
+    engine::Scene* s = director().runningScene();
+    if (!s) return "-";
+    if (!s->className().empty()) return s->className();
+    for (engine::Node* child : s->children())
+        if (!child->className().empty()) return child->className();
+    return "Scene";
+}
+
+// With SORTMATCH_FRAME_LOG=FILE a window run writes one line a frame: milliseconds since the loop began, the
+// frame's duration in milliseconds (from one frame's start to the next), the running scene's class and its
+// number (counting the scenes that came in), and 1 while a fade runs. The benchmarks read it to find stalls at
+// scene changes.
+class FrameLog {
+public:
+    FrameLog() {
+        if (const char* file = std::getenv("SORTMATCH_FRAME_LOG"); file && *file) out_.open(file);
+        start_ = last_ = std::chrono::steady_clock::now();
+    }
+    void frameStarted() {
+        if (!out_) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (frames_++ > 0)
+            out_ << ms(start_, last_) << ' ' << ms(last_, now) << ' ' << scene_ << ' ' << sceneNumber_ << ' '
+                 << fading_ << '\n';
+        last_ = now;
+        if (director().runningScene() != lastScene_) {
+            lastScene_ = director().runningScene();
+            ++sceneNumber_;
+        }
+        scene_ = runningSceneName();
+        fading_ = director().isInTransition() ? 1 : 0;
+    }
+
+private:
+    static double ms(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
+        return std::chrono::duration<double, std::milli>(b - a).count();
+    }
+    std::ofstream out_;
+    std::chrono::steady_clock::time_point start_, last_;
+    std::uint64_t frames_ = 0;
+    std::string scene_;
+    const engine::Scene* lastScene_ = nullptr;   // compared only, never followed
+    int sceneNumber_ = 0;
+    int fading_ = 0;
+};
+
 // Real time in the window: events, the feed, the director stepped by the real time since the last frame, draw,
-// present, then a sleep to the next frame of the director's interval.
+// present, then a sleep to the next frame of the director's interval (see engine/frame_pacer.h).
 // Returns false when the feed ended (the caller decides the exit status), true when the app or window closed.
 bool runWindowed(AppShell& app, const FrameFeed& feed) {
     engine::View* startView = director().view();
     engine::FramePacer pacer(director().animationInterval(), startView && startView->hasVsync());
+    FrameLog log;
+    director().setWaitsForMedia(true);   // a scene comes in once its pictures are decoded and uploaded
     while (!director().isEnding()) {
+        log.frameStarted();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (!app.handleEvent(e)) return true;

@@ -83,6 +83,7 @@ void Application::runWindowLoop() {
     Director& director = Engine::get().director();
     View* startView = director.view();
     FramePacer pacer(director.animationInterval(), startView && startView->hasVsync());
+    director.setWaitsForMedia(true);
     while (!director.isEnding()) {
         SDL_Event e;
         bool quit = false;

@@ -177,6 +177,12 @@ private:
     std::vector<std::thread> threads_;
 };
 
+bool Picture::decoded() const {
+    if (!pending) return true;
+    std::lock_guard lock(pending->mutex);
+    return pending->state == PictureDecode::State::Done;
+}
+
 bool Picture::ensurePixels() {
     if (surface) return true;
     bool decodedOpaque = false;

@@ -45,6 +45,8 @@ struct Picture {
     // Makes surface hold the pixels when there is no texture: takes a pending decode or reloads.
     // Returns whether there are pixels to upload.
     bool ensurePixels();
+    // False while a decode on the loader thread has not finished.
+    bool decoded() const;
     ~Picture();
 };
 

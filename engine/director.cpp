@@ -28,6 +28,7 @@ struct Director::Impl {
         std::unique_ptr<Scene> scene;
         double seconds = 0;
         bool wholeStack = false;
+        bool mediaReady = false;   // held until its scene's pictures were ready (or the wait ran out)
     };
     enum class EventKind { Began, Moved, Ended, Cancelled, Key };
     struct Event {
@@ -56,6 +57,8 @@ struct Director::Impl {
     Fade fade;
     std::vector<std::unique_ptr<Scene>> dying;   // replaced scenes, destroyed at the end of the frame
     bool releaseDue = false;                       // a scene died: release what nothing holds any more
+    std::vector<Op> held;                          // changes waiting for the incoming scene's pictures
+    double heldSince = 0;
     std::vector<Node*> updateWalk;
     std::vector<Node*> inputWalk;
 
@@ -200,6 +203,35 @@ void Director::applySceneChanges() {
     if (!FrameScope::active()) releaseUnusedMedia();
 }
 
+bool Director::sceneMediaReady(Scene& scene, bool mayUpload) {
+    if (!view_) return true;
+    Renderer& renderer = view_->renderer();
+    const auto start = std::chrono::steady_clock::now();
+    bool ready = true;
+    std::vector<Node*> nodes;
+    collectDrawOrder(&scene, nodes, false);
+    for (Node* n : nodes) {
+        const bool budgetLeft =
+            mayUpload && std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() <
+                             kUploadBudgetSeconds;
+        if (!n->prepareMedia(renderer, budgetLeft)) ready = false;
+    }
+    return ready;
+}
+
+void Director::releaseHeldChanges() {
+    Impl& m = *impl_;
+    if (m.held.empty()) return;
+    Impl::Op& first = m.held.front();
+    const bool timedOut = time_ - m.heldSince >= kMaxMediaWaitSeconds;
+    if (!timedOut && !sceneMediaReady(*first.scene, true)) return;
+    first.mediaReady = true;
+    std::vector<Impl::Op> ops;
+    ops.swap(m.held);
+    for (auto& op : m.pending) ops.push_back(std::move(op));
+    m.pending.swap(ops);
+}
+
 void Director::releaseUnusedMedia() {
     if (!impl_->releaseDue || !Engine::exists()) return;
     impl_->releaseDue = false;
@@ -213,6 +245,13 @@ void Director::applySceneOps() {
         std::vector<Impl::Op> ops;
         ops.swap(m.pending);
         for (auto& op : ops) {
+            const bool incoming = op.kind == Impl::OpKind::Replace || op.kind == Impl::OpKind::Push;
+            if (!m.held.empty() ||
+                (waitsForMedia_ && incoming && !op.mediaReady && !sceneMediaReady(*op.scene, false))) {
+                if (m.held.empty()) m.heldSince = time_;
+                m.held.push_back(std::move(op));   // later changes keep their order behind it
+                continue;
+            }
             switch (op.kind) {
             case Impl::OpKind::Replace:
                 swapInScene(std::move(op.scene), false);
@@ -271,6 +310,7 @@ void Director::runFrame(double dt) {
     {
         FrameScope scope;
         Node::beginFrameStamp();
+        releaseHeldChanges();
         applySceneChanges();   // anything requested from a call-back between frames
         deliverInput();
         advanceRunningScene(dt);
@@ -322,7 +362,7 @@ void Director::deliverInput() {
         return;
     }
     while (!m.input.empty()) {
-        if (!m.pending.empty()) return;   // the rest goes to the scene that comes next
+        if (!m.pending.empty() || !m.held.empty()) return;   // the rest goes to the scene that comes next
         Impl::Event ev = std::move(m.input.front());
         m.input.pop_front();
         Scene* running = runningScene();
@@ -436,6 +476,7 @@ void Director::reset() {
     m.input.clear();
     m.claims.clear();
     m.pending.clear();
+    m.held.clear();
     m.fade = Impl::Fade{};
     while (!m.stack.empty()) m.stack.pop_back();
     m.dying.clear();

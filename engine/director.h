@@ -73,6 +73,13 @@ public:
     std::vector<Scene*> sceneStack() const;  // bottom first
     bool isInTransition() const;
 
+    // In a window: a scene change waits (the current scene running on) until the incoming scene's pictures are
+    // decoded and uploaded, a few milliseconds of uploads a frame, for at most kMaxMediaWaitSeconds; fades are
+    // not held. Off by default (headless runs change scenes on the exact frame).
+    void setWaitsForMedia(bool on) { waitsForMedia_ = on; }
+    static constexpr double kMaxMediaWaitSeconds = 1.0;
+    static constexpr double kUploadBudgetSeconds = 0.006;
+
     // Ends the app after the current frame.
     void end() { ending_ = true; }
     bool isEnding() const { return ending_; }
@@ -107,6 +114,8 @@ private:
     void runFrame(double dt);
     void advanceFade(double dt);
     void releaseUnusedMedia();
+    void releaseHeldChanges();
+    bool sceneMediaReady(Scene& scene, bool mayUpload);
     void swapInScene(std::unique_ptr<Scene> scene, bool wholeStack);
     void advanceRunningScene(double dt);
     static void collectUpdateOrder(Node* node, std::vector<Node*>& out);
@@ -117,6 +126,7 @@ private:
     std::unique_ptr<View> view_;
     void drawStats(Renderer& renderer);
     bool displayStats_ = false;
+    bool waitsForMedia_ = false;
     std::string statsFont_;
     double interval_ = 1.0 / 60.0;
     bool ending_ = false;

@@ -30,6 +30,11 @@ void FramePacer::advance(const std::function<void(double)>& step) {
     double elapsed = last_ < 0 ? interval_ : now - last_;
     last_ = now;
     if (elapsed <= 0) return;
+    if (vsync_ && elapsed < kMaxCatchUpSeconds) {
+        // Presents that return at once leave frames shorter than the interval: stop counting on them.
+        meanFrame_ = frames_++ == 0 ? elapsed : meanFrame_ * 0.9 + elapsed * 0.1;
+        if (frames_ >= 30 && meanFrame_ < interval_ * 0.95) vsync_ = false;
+    }
     if (elapsed > kMaxCatchUpSeconds) elapsed = interval_;
     const int steps = static_cast<int>(std::ceil(elapsed / Director::kMaxStepSeconds - 1e-9));
     const double dt = elapsed / steps;

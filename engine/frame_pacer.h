@@ -2,7 +2,8 @@
 // since the previous frame, in steps of at most Director::kMaxStepSeconds (a 250 ms stall becomes three steps
 // of 83 ms, so no animation jumps past its end in one step); after present the pacer sleeps to the next frame
 // of the interval with sub-millisecond precision (no busy wait), or only nearly so when presenting waits for
-// the display's vertical sync. A gap longer than kMaxCatchUpSeconds (a debugger, a suspended process) is not
+// the display's vertical sync (when frames come faster than the interval all the same, present does not wait
+// and the pacer sleeps the whole way). A gap longer than kMaxCatchUpSeconds (a debugger, a suspended process) is not
 // caught up. Headless runs do not use it: they step exactly one interval per frame.
 //
 //   FramePacer pacer(director.animationInterval(), view->hasVsync());
@@ -46,6 +47,8 @@ private:
     Clock clock_;
     Sleep sleep_;
     double last_ = -1;       // clock at the last advance
+    double meanFrame_ = 0;   // running mean of the frame period, while vertical sync is trusted
+    int frames_ = 0;
 };
 
 } // namespace engine

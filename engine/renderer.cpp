@@ -130,6 +130,13 @@ SDL_Texture* Renderer::textureFor(Picture& picture) {
     return tex;
 }
 
+bool Renderer::prepare(Picture& picture, bool mayUpload) {
+    if (picture.texture && picture.textureOwner == sdl_) return true;
+    if (!picture.decoded() || !mayUpload) return false;
+    textureFor(picture);
+    return true;
+}
+
 void Renderer::addQuad(SDL_Texture* texture, bool opaqueTexture, int texW, int texH, const Affine& world, float x0,
                        float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color4B color,
                        BlendMode blend) {

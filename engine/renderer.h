@@ -51,6 +51,9 @@ public:
     void drawPictureRegion(Picture& picture, const Rect& srcPixels, const Rect& dst, const Affine& world,
                            Color4B tint, BlendMode blend = BlendMode::Alpha);
     void fillRect(const Affine& world, Size size, Color4B color);
+    // Makes the picture's texture ahead of its first draw: true when it has one (made now when mayUpload and
+    // its pixels are decoded); false while its decode runs on the loader thread or when the upload must wait.
+    bool prepare(Picture& picture, bool mayUpload);
     // Sends the frame's waiting quads to SDL (no present) and sets the frame figures.
     void endFrame();
     // Sends quads still waiting (a frame drawn without endFrame); nothing when there are none.

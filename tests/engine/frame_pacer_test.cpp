@@ -72,3 +72,20 @@ TEST_F(HeadlessEngine, FixedStepsEndAHalfSecondTweenOnFrameThirty) {
     EXPECT_EQ(frame, 30);
     EXPECT_EQ(director().time(), 0.5);
 }
+
+TEST(FramePacer, PresentsThatDoNotWaitForVsyncAreNotCountedOn) {
+    double clock = 0;
+    std::vector<double> sleeps;
+    FramePacer pacer(1.0 / 60.0, true, [&clock] { return clock; }, [&](double s) {
+        sleeps.push_back(s);
+        clock += s;
+    });
+    // Each frame works 5 ms; present returns at once. At first the pacer leaves the vsync margin unslept.
+    for (int i = 0; i < 60; ++i) {
+        pacer.advance([](double) {});
+        clock += 0.005;
+        pacer.waitForNextFrame();
+    }
+    EXPECT_NEAR(sleeps.front(), 1.0 / 60.0 - 0.005 - FramePacer::kVsyncMarginSeconds, 1e-9);
+    EXPECT_NEAR(sleeps.back(), 1.0 / 60.0 - 0.005, 1e-9);
+}
