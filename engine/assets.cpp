@@ -92,6 +92,7 @@ struct PictureDecode {
     std::mutex mutex;
     std::condition_variable finished;
     State state = State::Queued;
+    bool onLoader = false;   // queued on a loader thread (else it is decoded where it is first needed)
     SDL_Surface* result = nullptr;
     bool opaque = false;
     std::string error;
@@ -180,7 +181,7 @@ private:
 bool Picture::decoded() const {
     if (!pending) return true;
     std::lock_guard lock(pending->mutex);
-    return pending->state == PictureDecode::State::Done;
+    return pending->state == PictureDecode::State::Done || !pending->onLoader;
 }
 
 bool Picture::ensurePixels() {
@@ -212,8 +213,7 @@ Picture::~Picture() {
     if (surface) SDL_FreeSurface(surface);
 }
 
-Assets::Assets(std::filesystem::path root, bool strict)
-    : root_(std::move(root)), strict_(strict), loader_(std::make_unique<PictureLoader>()) {}
+Assets::Assets(std::filesystem::path root, bool strict) : root_(std::move(root)), strict_(strict) {}
 
 Assets::~Assets() {
     // Pictures may outlive the registry (sprites still hold them); they free themselves.
@@ -240,7 +240,11 @@ std::shared_ptr<Picture> Assets::picture(const std::string& name) {
         if (pngSize(path, pic->width, pic->height)) {
             pic->pending = std::make_shared<PictureDecode>();
             pic->pending->path = path;
-            loader_->enqueue(pic->pending);
+            if (decodeAhead_) {
+                if (!loader_) loader_ = std::make_unique<PictureLoader>();
+                pic->pending->onLoader = true;
+                loader_->enqueue(pic->pending);
+            }
         } else {
             std::string why;
             pic->surface = decodeFile(path, pic->opaque, why);

@@ -9,9 +9,10 @@
 // A missing or unreadable asset is reported once per name: a warning on stderr naming the file, an entry in
 // missing(), and with strict assets an error line, and hasErrors() turns true.
 //
-// Loading: picture() reads the size from the PNG header at once and hands the decoding to a loader thread, so a
-// scene built before a fade has its pixels ready by the time it is drawn; the first draw waits for a decode that
-// has not finished (or does it on the spot when it has not started). Once the renderer has made a texture the
+// Loading: picture() reads the size from the PNG header at once and leaves the decoding for later. With decoding
+// ahead (in a window) a loader thread decodes it at once, so a scene built before it comes in has its pixels
+// ready when it is drawn; the first draw waits for a decode that has not finished (or does it on the spot when
+// it has not started). Without (headless, where most frames are never drawn) the first draw decodes. Once the renderer has made a texture the
 // decoded pixels are freed; a picture whose texture went with its renderer decodes its file again.
 // A file that is not a readable PNG is decoded at once, so it is reported when it is asked for.
 #pragma once
@@ -45,7 +46,7 @@ struct Picture {
     // Makes surface hold the pixels when there is no texture: takes a pending decode or reloads.
     // Returns whether there are pixels to upload.
     bool ensurePixels();
-    // False while a decode on the loader thread has not finished.
+    // False while a decode on a loader thread has not finished (true when the first draw will decode).
     bool decoded() const;
     ~Picture();
 };
@@ -58,6 +59,8 @@ public:
     bool strict() const { return strict_; }
 
     std::shared_ptr<Picture> picture(const std::string& name);
+    // Whether pictures are decoded ahead on loader threads (off until switched on).
+    void setDecodeAhead(bool on) { decodeAhead_ = on; }
     // Full path of an existing asset, or empty (and reported missing) when there is none.
     std::filesystem::path pathOf(const std::string& name);
     bool exists(const std::string& name) const;
@@ -79,7 +82,8 @@ private:
     bool strict_;
     std::unordered_map<std::string, std::shared_ptr<Picture>> pictures_;
     std::vector<std::string> missing_;
-    std::unique_ptr<PictureLoader> loader_;
+    bool decodeAhead_ = false;
+    std::unique_ptr<PictureLoader> loader_;   // started when first needed
 };
 
 } // namespace engine
