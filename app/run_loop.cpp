@@ -74,7 +74,8 @@ std::string runningSceneName() {
 
 // With SORTMATCH_FRAME_LOG=FILE a window run writes one line a frame: milliseconds since the loop began, the
 // frame's duration in milliseconds (from one frame's start to the next), the running scene's class and its
-// number (counting the scenes that came in), and 1 while a fade runs. The benchmarks read it to find stalls at
+// number (counting the scenes that came in), 1 while a fade runs, and the director's time in seconds at the
+// frame's start. The benchmarks read it to find stalls at
 // scene changes.
 class FrameLog {
 public:
@@ -87,13 +88,14 @@ public:
         const auto now = std::chrono::steady_clock::now();
         if (frames_++ > 0)
             out_ << ms(start_, last_) << ' ' << ms(last_, now) << ' ' << scene_ << ' ' << sceneNumber_ << ' '
-                 << fading_ << '\n';
+                 << fading_ << ' ' << gameTime_ << '\n';
         last_ = now;
         if (director().runningScene() != lastScene_) {
             lastScene_ = director().runningScene();
             ++sceneNumber_;
         }
         scene_ = runningSceneName();
+        gameTime_ = director().time();
         fading_ = director().isInTransition() ? 1 : 0;
     }
 
@@ -108,6 +110,7 @@ private:
     const engine::Scene* lastScene_ = nullptr;   // compared only, never followed
     int sceneNumber_ = 0;
     int fading_ = 0;
+    double gameTime_ = 0;
 };
 
 // Real time in the window: events, the feed, the director stepped by the real time since the last frame, draw,
