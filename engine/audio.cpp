@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <unordered_map>
 
 namespace engine {
@@ -34,10 +36,23 @@ namespace {
 
 constexpr int kChannels = 16;
 
+// The sound server this session runs (its socket is there), else ALSA: the one back-end worth trying, so no
+// time goes on probing back-ends that are not there. SDL_AUDIODRIVER, when set, decides instead.
+const char* sessionAudioDriver() {
+    if (const char* server = std::getenv("PULSE_SERVER"); server && *server) return "pulseaudio";
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+        std::error_code ec;
+        if (std::filesystem::exists(std::filesystem::path(runtime) / "pulse" / "native", ec)) return "pulseaudio";
+        if (std::filesystem::exists(std::filesystem::path(runtime) / "pipewire-0", ec)) return "pipewire";
+    }
+    return "alsa";
+}
+
 bool openMixer(bool realDevice) {
     if (!realDevice) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    else SDL_SetHint(SDL_HINT_AUDIODRIVER, sessionAudioDriver());   // an environment variable still wins
     bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (!realDevice) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     if (!ok) return false;
     Mix_Init(MIX_INIT_MP3);
     // A small buffer keeps opening and closing the decode-only mixer quick.

@@ -37,8 +37,9 @@ struct MusicRecord {
 
 class Audio {
 public:
-    // With a device the mixer plays through the system's audio output (falling back to decode-only when no
-    // device can be opened); without one it opens SDL's "dummy" driver only to decode, and plays nothing.
+    // With a device the mixer plays through the system's audio output: one back-end only, the session's sound
+    // server when its socket is there, else ALSA (SDL_AUDIODRIVER decides when set), falling back to
+    // decode-only when no device can be opened; without one it opens SDL's "dummy" driver only to decode, and plays nothing.
     // withDevice false: decode-only, no sound. clock gives the engine time for the records.
     Audio(Assets& assets, bool withDevice, std::function<double()> clock);
     ~Audio();
