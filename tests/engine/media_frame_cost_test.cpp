@@ -1,33 +1,18 @@
 // What a frame sends to SDL: quads off screen or under a later opaque picture are left out, runs of one
 // texture go in one call, and the software renderer's rectangle copies show what the triangles show.
 #include "media_fixture.h"
+#include "support/renderer_choice.h"
 
 #include "engine/renderer.h"
 #include "engine/sprite.h"
 
 #include <cstdlib>
-#include <optional>
 #include <string>
 
 namespace {
 constexpr engine::Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255};
 constexpr engine::Color4B kSeeThrough{255, 255, 0, 128};
 
-// Sets SORTMATCH_RENDERER for the views made while it lives, and puts the old value back.
-class RendererChoice {
-public:
-    explicit RendererChoice(const char* choice) {
-        if (const char* old = std::getenv("SORTMATCH_RENDERER")) old_ = old;
-        setenv("SORTMATCH_RENDERER", choice, 1);
-    }
-    ~RendererChoice() {
-        if (old_) setenv("SORTMATCH_RENDERER", old_->c_str(), 1);
-        else unsetenv("SORTMATCH_RENDERER");
-    }
-
-private:
-    std::optional<std::string> old_;
-};
 } // namespace
 
 TEST_F(MediaEngine, QuadsOffScreenOrUnderALaterOpaquePictureAreLeftOut) {
@@ -103,7 +88,7 @@ TEST_F(MediaEngine, RunsOfOneTextureGoToSdlInOneCall) {
 // Plain, mirrored (two ways), scaled, quarter-turned and translucent sprites: the software renderer's frame
 // matches the accelerated one (which falls back to software where there is no OpenGL) within filtering.
 TEST_F(MediaEngine, SoftwareFrameMatchesTheAcceleratedOne) {
-    if (const char* forced = std::getenv("SORTMATCH_RENDERER"); forced && std::string(forced) == "software")
+    if (RendererChoice::softwareOnly())
         GTEST_SKIP() << "every view is kept on the software renderer here";
     SDL_Surface* shots[2] = {};
     const char* choices[2] = {"software", "accelerated"};

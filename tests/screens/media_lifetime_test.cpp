@@ -1,6 +1,7 @@
 // Pictures and sounds live only as long as a scene uses them, and the game's wide frames draw the same on the
 // software renderer as on the accelerated one.
 #include "screen_fixture.h"
+#include "support/renderer_choice.h"
 
 #include "app/globals.h"
 #include "engine/assets.h"
@@ -14,7 +15,6 @@
 #include <SDL_image.h>
 
 #include <cstdlib>
-#include <optional>
 
 namespace {
 
@@ -64,27 +64,6 @@ TEST_F(MediaLifetimeTest, TwoHundredSceneChangesHoldNoMoreThanTheFirstRound) {
 
 namespace {
 
-// Sets SORTMATCH_RENDERER for the views made while it lives, and puts the old value back.
-class RendererChoice {
-public:
-    explicit RendererChoice(const char* choice) {
-        if (const char* old = std::getenv("SORTMATCH_RENDERER")) old_ = old;
-        setenv("SORTMATCH_RENDERER", choice, 1);
-    }
-    ~RendererChoice() {
-        if (old_) setenv("SORTMATCH_RENDERER", old_->c_str(), 1);
-        else unsetenv("SORTMATCH_RENDERER");
-    }
-
-private:
-    std::optional<std::string> old_;
-};
-
-// Whether the environment keeps every view on the software renderer (then there is nothing to compare with).
-bool softwareOnly() {
-    const char* choice = std::getenv("SORTMATCH_RENDERER");
-    return choice && std::string(choice) == "software";
-}
 
 // The frame after a second of the scene, on the chosen renderer, as RGBA32 (caller frees).
 SDL_Surface* sceneShot(const char* renderer, int width, int height, bool title) {
@@ -109,7 +88,7 @@ TEST(WideFrames, TitleAndPlaySceneDrawOnSoftwareAsOnAccelerated) {
         for (bool title : {true, false}) {
             SDL_Surface* soft = sceneShot("software", w, h, title);
             ASSERT_NE(soft, nullptr);
-            if (softwareOnly()) {  // the sanitizer pass loads no OpenGL driver: the frames must only draw
+            if (RendererChoice::softwareOnly()) {  // the sanitizer pass loads no OpenGL driver: the frames must only draw
                 SDL_FreeSurface(soft);
                 continue;
             }
