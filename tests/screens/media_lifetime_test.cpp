@@ -64,7 +64,6 @@ TEST_F(MediaLifetimeTest, TwoHundredSceneChangesHoldNoMoreThanTheFirstRound) {
 
 namespace {
 
-
 // The frame after a second of the scene, on the chosen renderer, as RGBA32 (caller frees).
 SDL_Surface* sceneShot(const char* renderer, int width, int height, bool title) {
     RendererChoice choice(renderer);
