@@ -344,9 +344,21 @@ void printTable(bool budget) {
 
 std::string pictureName(int i, int size) { return "dot" + std::to_string(i) + "-" + std::to_string(size) + ".png"; }
 
-// Arguments: sprites, picture size, motion (0 turn, 1 glide), renderer (0 software, 1 OpenGL).
-BENCHMARK(BM_Plain)->ArgsProduct({{1000, 10000}, {64, 8}, {Turn, Glide}, {Software, OpenGL}})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Engine)->ArgsProduct({{1000, 10000}, {64, 8}, {Turn, Glide}, {Software, OpenGL}})->Unit(benchmark::kMillisecond);
+// Arguments: sprites, picture size, motion (0 turn, 1 glide), renderer (0 software, 1 OpenGL). Each cell's
+// plain and engine runs follow each other, so a change in the machine's load touches both alike.
+void registerCells() {
+    for (int kind : {Software, OpenGL})
+        for (int n : {1000, 10000})
+            for (int size : {64, 8})
+                for (int motion : {Turn, Glide}) {
+                    benchmark::RegisterBenchmark("BM_Plain", BM_Plain)
+                        ->Args({n, size, motion, kind})
+                        ->Unit(benchmark::kMillisecond);
+                    benchmark::RegisterBenchmark("BM_Engine", BM_Engine)
+                        ->Args({n, size, motion, kind})
+                        ->Unit(benchmark::kMillisecond);
+                }
+}
 
 int main(int argc, char** argv) {
     bool budget = true;
@@ -356,6 +368,7 @@ int main(int argc, char** argv) {
         else args.push_back(argv[i]);
     }
     int n = static_cast<int>(args.size());
+    registerCells();
     benchmark::Initialize(&n, args.data());
     if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
     SDL_Init(0);  // keeps SDL's core up between the benchmarks' engines

@@ -252,7 +252,6 @@ void Renderer::copy(const Quad& q) {
     const SDL_FPoint p0 = q.v[0].position, p1 = q.v[1].position, p2 = q.v[2].position, p3 = q.v[3].position;
     const float ex = p1.x - p0.x, ey = p1.y - p0.y;   // along the image's width
     const float dx = p0.x - p3.x, dy = p0.y - p3.y;   // down the image's height
-    const float w = std::hypot(ex, ey), h = std::hypot(dx, dy);
     const float u0 = q.v[0].tex_coord.x, u1 = q.v[1].tex_coord.x;
     const float v0 = q.v[3].tex_coord.y, v1 = q.v[0].tex_coord.y;
     const float su0 = std::min(u0, u1), su1 = std::max(u0, u1), sv0 = std::min(v0, v1), sv1 = std::max(v0, v1);
@@ -263,23 +262,31 @@ void Renderer::copy(const Quad& q) {
     const SDL_Rect src{static_cast<int>(std::lround(su0 * static_cast<float>(q.texW))),
                        static_cast<int>(std::lround(sv0 * static_cast<float>(q.texH))), texels(su0, su1, q.texW),
                        texels(sv0, sv1, q.texH)};
-    // Turned so the width runs along (ex, ey); mirrored top to bottom when the height runs the other way round.
-    const double angle = std::atan2(ey, ex) * 180.0 / std::numbers::pi;
-    const bool turnedOver = ex * dy - ey * dx < 0;
-    const bool flipH = u0 > u1;
-    const bool flipV = (v0 > v1) != turnedOver;
-    const int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
-    const float cx = (p0.x + p2.x) / 2, cy = (p0.y + p2.y) / 2;
-    const SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
     SDL_SetTextureBlendMode(q.texture, q.mode);
     SDL_SetTextureColorMod(q.texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(q.texture, c.a);
-    if (std::fabs(angle) < 1e-3) {
-        if (flip == 0) SDL_RenderCopyF(sdl_, q.texture, &src, &dst);
-        else SDL_RenderCopyExF(sdl_, q.texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
-    } else {
-        SDL_RenderCopyExF(sdl_, q.texture, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    if (q.upright) {
+        // The box is the picture; mirrored where its left edge lands right of its right edge (or top below bottom).
+        const SDL_FRect dst{q.box.x0, q.box.y0, q.box.x1 - q.box.x0, q.box.y1 - q.box.y0};
+        const bool flipH = (ex < 0) != (u0 > u1);
+        const bool flipV = (dy < 0) != (v0 > v1);
+        if (!flipH && !flipV) {
+            SDL_RenderCopyF(sdl_, q.texture, &src, &dst);
+            return;
+        }
+        const int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyExF(sdl_, q.texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
     }
+    // Turned so the width runs along (ex, ey); mirrored top to bottom when the height runs the other way round.
+    const float w = std::hypot(ex, ey), h = std::hypot(dx, dy);
+    const double angle = std::atan2(ey, ex) * 180.0 / std::numbers::pi;
+    const bool turnedOver = ex * dy - ey * dx < 0;
+    const bool flipV = (v0 > v1) != turnedOver;
+    const int flip = (u0 > u1 ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
+    const float cx = (p0.x + p2.x) / 2, cy = (p0.y + p2.y) / 2;
+    const SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
+    SDL_RenderCopyExF(sdl_, q.texture, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
 void Renderer::submit() {
