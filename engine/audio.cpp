@@ -36,21 +36,32 @@ namespace {
 
 constexpr int kChannels = 16;
 
-// The sound server this session runs (its socket is there), else ALSA: the one back-end worth trying, so no
-// time goes on probing back-ends that are not there. SDL_AUDIODRIVER, when set, decides instead.
+// The sound server this session runs (its socket is there), else ALSA when there is a sound card: the one
+// back-end worth trying, so no time goes on probing back-ends that are not there (starting and stopping SDL's
+// ALSA back-end alone costs 100 ms, the period of its device watcher). Null: nothing to try.
+// SDL_AUDIODRIVER, when set, decides instead.
 const char* sessionAudioDriver() {
+    if (const char* chosen = std::getenv("SDL_AUDIODRIVER"); chosen && *chosen) return chosen;
     if (const char* server = std::getenv("PULSE_SERVER"); server && *server) return "pulseaudio";
+    std::error_code ec;
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
-        std::error_code ec;
         if (std::filesystem::exists(std::filesystem::path(runtime) / "pulse" / "native", ec)) return "pulseaudio";
         if (std::filesystem::exists(std::filesystem::path(runtime) / "pipewire-0", ec)) return "pipewire";
     }
-    return "alsa";
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", ec))
+        if (entry.path().filename().string().rfind("pcmC", 0) == 0) return "alsa";
+    return nullptr;
 }
 
 bool openMixer(bool realDevice) {
-    if (!realDevice) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    else SDL_SetHint(SDL_HINT_AUDIODRIVER, sessionAudioDriver());   // an environment variable still wins
+    if (!realDevice) {
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    } else if (const char* driver = sessionAudioDriver()) {
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
+    } else {
+        SDL_SetError("no sound server and no sound card");
+        return false;
+    }
     bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     if (!ok) return false;
