@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <unordered_map>
 
 namespace engine {
@@ -211,17 +212,74 @@ void Renderer::fillRect(const Affine& world, Size size, Color4B color) {
     addQuad(nullptr, true, 0, 0, world, 0, 0, size.width, size.height, 0, 0, 0, 0, color, BlendMode::Alpha);
 }
 
+namespace {
+
+// Cuts an upright quad down to the pixel columns from..to (rows with alongY); its texture coordinates follow.
+template <class Quad>
+void trimUpright(Quad& q, bool alongY, float from, float to) {
+    const float lo = alongY ? q.box.y0 : q.box.x0, hi = alongY ? q.box.y1 : q.box.x1;
+    auto nearLow = [&](const SDL_Vertex& v) {
+        const float p = alongY ? v.position.y : v.position.x;
+        return std::fabs(p - lo) < std::fabs(p - hi);
+    };
+    float tLo = 0, tHi = 0;  // the texture coordinate along the cut at the low and the high edge
+    for (const SDL_Vertex& v : q.v) (nearLow(v) ? tLo : tHi) = alongY ? v.tex_coord.y : v.tex_coord.x;
+    for (SDL_Vertex& v : q.v) {
+        const float p = nearLow(v) ? from : to;
+        (alongY ? v.tex_coord.y : v.tex_coord.x) = tLo + (tHi - tLo) * (p - lo) / (hi - lo);
+        (alongY ? v.position.y : v.position.x) = p;
+    }
+    (alongY ? q.box.y0 : q.box.x0) = from;
+    (alongY ? q.box.y1 : q.box.x1) = to;
+}
+
+} // namespace
+
 void Renderer::cullCovered() {
-    // From the last quad back: a quad inside one of the opaque quads drawn after it cannot be seen.
+    // From the last quad back: a quad inside one of the opaque quads drawn after it cannot be seen; an upright
+    // quad that one of them covers across its whole height (or width) keeps only the strips beside it.
     std::vector<PixelRect> covers;
     covers.reserve(kCoverRects + 1);
-    for (auto it = waiting_.rbegin(); it != waiting_.rend(); ++it) {
-        Quad& q = *it;
-        const PixelRect visible{std::max(q.box.x0, clipX0_), std::max(q.box.y0, clipY0_),
-                                std::min(q.box.x1, clipX1_), std::min(q.box.y1, clipY1_)};
+    for (std::size_t i = waiting_.size(); i-- > 0;) {
+        Quad q = waiting_[i];
+        std::optional<Quad> rest;   // the far strip, when a cover cuts the quad in two
+        auto visibleBox = [&] {
+            return PixelRect{std::max(q.box.x0, clipX0_), std::max(q.box.y0, clipY0_), std::min(q.box.x1, clipX1_),
+                             std::min(q.box.y1, clipY1_)};
+        };
+        PixelRect visible = visibleBox();
         if (std::any_of(covers.begin(), covers.end(), [&](const PixelRect& c) { return c.contains(visible); })) {
-            q.culled = true;
+            waiting_[i].culled = true;
             continue;
+        }
+        if (q.upright) {
+            for (const PixelRect& c : covers) {
+                if (rest) break;
+                visible = visibleBox();
+                for (bool alongY : {false, true}) {
+                    // Across: the cover spans the quad's visible extent the other way; along: it overlaps.
+                    const bool across = alongY ? c.x0 <= visible.x0 && c.x1 >= visible.x1
+                                               : c.y0 <= visible.y0 && c.y1 >= visible.y1;
+                    const float vLo = alongY ? visible.y0 : visible.x0, vHi = alongY ? visible.y1 : visible.x1;
+                    const float cLo = alongY ? c.y0 : c.x0, cHi = alongY ? c.y1 : c.x1;
+                    if (!across || cLo >= vHi || cHi <= vLo) continue;
+                    const float qLo = alongY ? q.box.y0 : q.box.x0, qHi = alongY ? q.box.y1 : q.box.x1;
+                    const bool low = vLo < cLo, high = vHi > cHi;
+                    if (low && high) {
+                        rest = q;
+                        trimUpright(*rest, alongY, cHi, qHi);
+                        trimUpright(q, alongY, qLo, cLo);
+                    } else if (low) {
+                        trimUpright(q, alongY, qLo, cLo);
+                    } else if (high) {
+                        trimUpright(q, alongY, cHi, qHi);
+                    }
+                    break;
+                }
+            }
+            visible = visibleBox();
+            waiting_[i] = q;
+            if (rest) waiting_.insert(waiting_.begin() + static_cast<long>(i) + 1, *rest);
         }
         if (!q.opaque) continue;
         // Only the whole pixels inside the quad count as covered (edges are filtered).

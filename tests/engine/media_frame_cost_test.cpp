@@ -46,6 +46,31 @@ TEST_F(MediaEngine, QuadsOffScreenOrUnderALaterOpaquePictureAreLeftOut) {
     EXPECT_TRUE(sameColor(designPixel(shot, {100, 1000}), kBlue)) << "the layer outside the wall";
 }
 
+// A stretched picture behind an opaque one that covers its middle across its whole height (a background twice,
+// stretched behind its unscaled twin): only the strips beside the cover are drawn, and they show what they did.
+TEST_F(MediaEngine, AnUprightQuadCutAcrossByALaterOpaqueOneKeepsOnlyItsStrips) {
+    start();
+    writePicture("halves.png", 40, 20, kRed, kGreen);
+    writePicture("wall.png", 40, 20, kBlue, kBlue);
+    auto* stretched = scene->addChild(engine::Sprite::create("halves.png"));
+    stretched->setPosition({1000, 610});
+    stretched->setScale(50, 61);   // 2000 x 1220 around the middle
+    auto* wall = scene->addChild(engine::Sprite::create("wall.png"));
+    wall->setPosition({1000, 610});
+    wall->setScale(40, 70);        // 1600 wide, taller than the screen
+    frames(1);
+    engine::Renderer& r = view().renderer();
+    director().drawFrame(r);
+    EXPECT_EQ(r.quadsThisFrame(), 3) << "two strips and the wall";
+    const double scale = 1080.0 / 1220.0;
+    EXPECT_NEAR(static_cast<double>(r.pixelsThisFrame()), (1600 + 400) * scale * 1080, 3000);
+    SDL_Surface* shot = screenshot();
+    EXPECT_TRUE(sameColor(designPixel(shot, {100, 600}), kRed)) << "left strip";
+    EXPECT_TRUE(sameColor(designPixel(shot, {1900, 600}), kGreen)) << "right strip";
+    EXPECT_TRUE(sameColor(designPixel(shot, {1000, 600}), kBlue)) << "the wall";
+    EXPECT_TRUE(sameColor(designPixel(shot, {2100, 600}), {0, 0, 0, 255})) << "beyond the picture";
+}
+
 TEST_F(MediaEngine, PixelsPerFrameCountTheDrawnBoxesOnScreen) {
     start();
     scene->addChild(engine::ColorLayer::create(kBlue), -1);
