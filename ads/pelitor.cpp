@@ -13,18 +13,15 @@
 
 namespace {
 
-// One static method of the Java class, looked up by name and JNI signature. A failed lookup clears the Java
-// exception it raised; every call clears an exception the Java method threw; the class reference is released
+// One static method of the Java class, looked up by name and JNI signature. A failed lookup leaves no Java
+// exception pending; every call clears an exception the Java method threw; the class reference is released
 // when the object goes.
 class StaticMethod {
 public:
     StaticMethod(const char* name, const char* signature) : env_(ads::javaEnvironment()) {
         if (env_ == nullptr) return;
-        class_ = env_->FindClass(ads::javaClassName().c_str());
-        if (class_ == nullptr) {
-            env_->ExceptionClear();
-            return;
-        }
+        class_ = ads::findJavaClass(env_, ads::javaClassName());
+        if (class_ == nullptr) return;
         method_ = env_->GetStaticMethodID(class_, name, signature);
         if (method_ == nullptr) env_->ExceptionClear();
     }

@@ -7,9 +7,8 @@
 #include "engine/engine.h"
 #include "engine/scene.h"
 #include "engine/view.h"
+#include "platform/platform.h"
 #include "screens/splash_screen.h"
-
-#include <iostream>
 
 namespace {
 
@@ -81,6 +80,8 @@ bool AppShell::applicationDidFinishLaunching() {
 
 void AppShell::applicationDidEnterBackground() {
     engine::Engine& eng = engine::Engine::get();
+    // The touch in progress will not end here: its listeners hear a cancel now, before the frames stop.
+    eng.director().cancelTouch();
     eng.director().stopAnimation();
     eng.audio().pauseBackgroundMusic();
     eng.audio().pauseAllEffects();
@@ -94,7 +95,7 @@ void AppShell::applicationWillEnterForeground() {
 }
 
 void appEntryHook(void* /*nativeEnvironment*/) {
-    std::cerr << "D/main: appEntryHook" << std::endl;
+    platform::debugLog("main", "appEntryHook");
     owner() = std::make_unique<AppShell>();
 }
 

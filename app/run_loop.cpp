@@ -4,6 +4,7 @@
 #include "app/app_shell.h"
 #include "app/driver_script.h"
 #include "app/globals.h"
+#include "app/kiosk.h"
 #include "engine/assets.h"
 #include "engine/director.h"
 #include "engine/engine.h"
@@ -11,6 +12,7 @@
 #include "engine/scene.h"
 #include "engine/view.h"
 #include "play/game_play.h"
+#include "play/target_zones.h"
 
 #if __has_include("app/autoplay.h")
 #include "app/autoplay.h"
@@ -35,11 +37,7 @@ namespace {
 
 engine::Director& director() { return engine::Engine::get().director(); }
 
-// One frame of the game: the director's step, then the ad plugin's due reports.
-void stepFrame() {
-    director().stepFrame();
-    ads::update(director().time());
-}
+void stepFrame() { stepGameFrame(); }
 
 bool envSet(const char* name) {
     const char* v = std::getenv(name);
@@ -125,6 +123,7 @@ bool runWindowed(AppShell& app, const FrameFeed& feed) {
         log.frameStarted();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
+            if (handleKioskEvent(e)) continue;
             if (!app.handleEvent(e)) return true;
         }
         if (feed && !feed()) return false;
@@ -198,6 +197,28 @@ int runAutoplay([[maybe_unused]] AppShell& app, [[maybe_unused]] const CommandLi
 
 int launchAndRun(const CommandLine& options, std::optional<DriverScript> script) {
     engine::Director& d = director();
+    launchGame(options);
+    AppShell& app = *appShell();
+
+    int status = 0;
+    if (script) status = runScript(app, options, std::move(*script));
+    else if (options.autoplay) status = runAutoplay(app, options);
+    else if (!options.headless) runWindowed(app, {});
+
+    d.reset();
+    destroyAppShell();
+    setKioskMode(false);
+    return status;
+}
+
+} // namespace
+
+void stepGameFrame() {
+    director().stepFrame();
+    ads::update(director().time());
+}
+
+void launchGame(const CommandLine& options) {
     ads::setClock([] { return director().time(); });
     ads::setViewGeometry([] {
         const engine::View* view = director().view();
@@ -206,9 +227,11 @@ int launchAndRun(const CommandLine& options, std::optional<DriverScript> script)
         const engine::Size win = director().winSize();
         return ads::ViewGeometry{frame.width, frame.height, win.width, win.height, view->scaleX(), view->scaleY()};
     });
+    ads::beginLaunch();
     if (!options.javaClassPath.empty() || !options.javaClass.empty())
         ads::configureJava(options.javaClassPath, options.javaClass);
 
+    setKioskMode(options.kiosk);
     appEntryHook(nullptr);
     AppShell& app = *appShell();
     if (options.start) {
@@ -218,18 +241,19 @@ int launchAndRun(const CommandLine& options, std::optional<DriverScript> script)
     }
     app.initGLContextAttrs();
     app.applicationDidFinishLaunching();
-
-    int status = 0;
-    if (script) status = runScript(app, options, std::move(*script));
-    else if (options.autoplay) status = runAutoplay(app, options);
-    else if (!options.headless) runWindowed(app, {});
-
-    d.reset();
-    destroyAppShell();
-    return status;
+    if (director().view()) applyKioskWindow(*director().view());
 }
 
-} // namespace
+engine::EngineConfig engineConfigFor(const CommandLine& options, const std::filesystem::path& executable) {
+    engine::EngineConfig config;
+    config.headless = options.headless;
+    config.frameWidth = options.frameWidth;
+    config.frameHeight = options.frameHeight;
+    config.assetRoot = options.assets.empty() ? executable.parent_path() / SORTMATCH_DEFAULT_ASSETS : options.assets;
+    config.dataDir = options.dataDir;
+    config.strictAssets = options.strictAssets;
+    return config;
+}
 
 int runGame(const CommandLine& options, const std::filesystem::path& executable) {
     if (!options.headless && !displayAvailable()) {
@@ -258,14 +282,9 @@ int runGame(const CommandLine& options, const std::filesystem::path& executable)
     }
 
     if (options.seed) std::srand(*options.seed);
+    zones::setOutlined(options.showZones);
 
-    engine::EngineConfig config;
-    config.headless = options.headless;
-    config.frameWidth = options.frameWidth;
-    config.frameHeight = options.frameHeight;
-    config.assetRoot = options.assets.empty() ? executable.parent_path() / SORTMATCH_DEFAULT_ASSETS : options.assets;
-    config.dataDir = options.dataDir;
-    config.strictAssets = options.strictAssets;
+    const engine::EngineConfig config = engineConfigFor(options, executable);
 
     int status = 0;
     std::vector<std::string> missing;

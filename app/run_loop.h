@@ -8,6 +8,7 @@
 // and ends at once. In a window the frames run in real time (each advances the director by the real time since
 // the last, at most 0.1 s a step; 60 frames a second) with the script or bot fed once a frame, until the app
 // ends, the window closes or the script ends. Every step is followed by ads::update with the director's time.
+// With --kiosk the window is fullscreen and its close goes to the grown-up's gate (app/kiosk.h).
 // SORTMATCH_FRAME_LOG=FILE makes a window run log each frame's duration and scene (for the benchmarks).
 //
 // Exit status: 0 done; kRunFailedExit when a script line could not be carried out, no window could be opened,
@@ -15,6 +16,7 @@
 #pragma once
 
 #include "app/command_line.h"
+#include "engine/engine.h"
 
 #include <filesystem>
 
@@ -24,3 +26,12 @@ inline constexpr int kMissingAssetsExit = 3;
 inline constexpr double kAutoplayTimeLimitSeconds = 4 * 60 * 60;
 
 int runGame(const CommandLine& options, const std::filesystem::path& executable);
+
+// The pieces runGame is made of, for a platform that owns the frame loop itself (the browser page calls one
+// frame at a time):
+//   engine::Engine eng(engineConfigFor(options, "/sortmatch"));   // assets/ beside the executable by default
+//   launchGame(options);          // ad bridge hooks, the entry hook, --start's first scene, launch
+//   stepGameFrame();              // once a frame: the director's step, then ads::update
+engine::EngineConfig engineConfigFor(const CommandLine& options, const std::filesystem::path& executable);
+void launchGame(const CommandLine& options);
+void stepGameFrame();

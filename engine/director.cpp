@@ -305,6 +305,7 @@ void Director::runFrame(double dt) {
     Impl& m = *impl_;
     if (!animating_) {
         m.input.clear();
+        if (frameEndHook_) frameEndHook_();
         return;
     }
     {
@@ -319,6 +320,7 @@ void Director::runFrame(double dt) {
         Node::endFrameStamp();
     }
     releaseUnusedMedia();
+    if (frameEndHook_) frameEndHook_();
 }
 
 void Director::advanceFade(double dt) {
@@ -427,7 +429,14 @@ void Director::deliverInput() {
 
 void Director::drawFrame(Renderer& renderer) {
     renderer.beginFrame();
-    if (Scene* running = runningScene()) drawTree(renderer, *running, Affine{}, 255.0f, false);
+    // From the lowest scene an unbroken run of overlays leaves in view, up to the running scene.
+    const auto& stack = impl_->stack;
+    std::size_t first = stack.size();
+    while (first > 0) {
+        --first;
+        if (!stack[first]->isOverlay()) break;
+    }
+    for (std::size_t i = first; i < stack.size(); ++i) drawTree(renderer, *stack[i], Affine{}, 255.0f, false);
     const Impl::Fade& f = impl_->fade;
     if (f.active && f.total > 0) {
         const double half = f.total / 2;
@@ -468,6 +477,13 @@ void Director::touchBegan(Vec2 p) { impl_->input.push_back({Impl::EventKind::Beg
 void Director::touchMoved(Vec2 p) { impl_->input.push_back({Impl::EventKind::Moved, p, {}}); }
 void Director::touchEnded(Vec2 p) { impl_->input.push_back({Impl::EventKind::Ended, p, {}}); }
 void Director::touchCancelled(Vec2 p) { impl_->input.push_back({Impl::EventKind::Cancelled, p, {}}); }
+
+void Director::cancelTouch() {
+    if (!animating_) return;  // stopped frames deliver no input, and none is claimed any more
+    FrameScope scope;
+    impl_->input.push_back({Impl::EventKind::Cancelled, impl_->touchStart, {}});
+    deliverInput();
+}
 void Director::keyReleased(const KeyEvent& key) { impl_->input.push_back({Impl::EventKind::Key, {}, key}); }
 
 void Director::reset() {

@@ -20,7 +20,8 @@
 // once a scene change is pending the rest of the queue waits for the next scene), then every node of the
 // running scene advances its timers, actions and frameUpdate in draw order (nodes added and actions started
 // during the frame wait for the next one), then the scene changes apply and removed nodes are freed.
-// drawFrame begins the renderer's frame, then draws the running scene and the fade overlay, and ends it.
+// drawFrame begins the renderer's frame, then draws the running scene (over the scenes beneath it when it is an
+// overlay, see scene.h) and the fade overlay, and ends it.
 // Once a replaced or popped scene has been destroyed (after the frame, with the nodes removed in it), the
 // pictures and decoded sounds that nothing holds any more are released.
 #pragma once
@@ -29,6 +30,7 @@
 #include "engine/input.h"
 #include "engine/node.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,11 +90,13 @@ public:
     void stopAnimation() { animating_ = false; }
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
-    // One frame: deliver queued input, advance the running scene by animationInterval(), apply scene changes.
+    // One frame: deliver queued input, advance the running scene by animationInterval(), apply scene changes,
+    // then call the frame-end hook (the engine moves the music's ducking on there), also while stopped.
     void stepFrame();
     // The same with a step of real time (a window's frame pacing): seconds, clamped to 0 .. kMaxStepSeconds.
     void stepFrame(double seconds);
     static constexpr double kMaxStepSeconds = 0.1;
+    void setFrameEndHook(std::function<void()> hook) { frameEndHook_ = std::move(hook); }
     // Draws the current frame into the view's renderer (no present).
     void drawFrame(Renderer& renderer);
     double time() const { return time_; }        // simulated seconds since launch
@@ -103,6 +107,10 @@ public:
     void touchMoved(Vec2 p);
     void touchEnded(Vec2 p);
     void touchCancelled(Vec2 p);
+    // The platform takes the touch in progress away (the app goes to the background): the input queued so
+    // far, then a cancel of that touch, are delivered at once, not with the next frame. Nothing when no
+    // touch is claimed.
+    void cancelTouch();
     void keyReleased(const KeyEvent& key);
 
     // Destroys all scenes now (used at shutdown and between tests).
@@ -127,6 +135,7 @@ private:
     void drawStats(Renderer& renderer);
     bool displayStats_ = false;
     bool waitsForMedia_ = false;
+    std::function<void()> frameEndHook_;
     std::string statsFont_;
     double interval_ = 1.0 / 60.0;
     bool ending_ = false;

@@ -9,6 +9,7 @@ import math
 
 import pictures
 import svgkit as K
+import zones
 from svgkit import PAL
 
 FONT = "Comic Neue"
@@ -65,6 +66,7 @@ BUTTONS = {
     "play": ("#4CAF50", "#2E7D32", "play"),
     "yes": ("#4CAF50", "#2E7D32", "check"),
     "no": ("#E53935", "#B71C1C", "cross"),
+    "close": ("#9E9E9E", "#616161", "cross"),
 }
 
 
@@ -431,17 +433,19 @@ def trolley(w, h):
     def Y(dy):
         return (-400 + h / 2) - dy
 
-    crate_l, crate_r = X(-850), X(-510)
-    crate_top, crate_bot = Y(-360), Y(-590)
+    # the crate and the trolley basket are the outlines of the two target zones of main level 7, sub-level 1
+    cx0, cy0, cx1, cy1 = zones.rect("7.1", 1)
+    crate_l, crate_r = X(cx0), X(cx1)
+    crate_top, crate_bot = Y(cy1), Y(cy0)
     slats = "".join(f'<rect x="{crate_l}" y="{y}" width="{crate_r - crate_l}" height="52" rx="10" fill="#E3B07A" stroke="#8D5A2B" stroke-width="6"/>'
                     for y in (crate_top, crate_top + 88, crate_top + 176))
     crate = (f'<rect x="{crate_l + 8}" y="{crate_top}" width="26" height="{crate_bot - crate_top}" rx="6" fill="#8D5A2B"/>'
              f'<rect x="{crate_r - 34}" y="{crate_top}" width="26" height="{crate_bot - crate_top}" rx="6" fill="#8D5A2B"/>'
              + slats + f'<circle cx="{(crate_l + crate_r) / 2}" cy="{crate_top + 114}" r="44" fill="#FFFFFF"/>'
              + art_at("1f34e", (crate_l + crate_r) / 2, crate_top + 114, 70, "ca"))
-    # trolley basket spans design x -20 .. 380 with its top rim at y -330
-    bl, br = X(-30), X(390)
-    top, bottom = Y(-345), Y(-520)
+    tx0, ty0, tx1, ty1 = zones.rect("7.1", 2)
+    bl, br = X(tx0), X(tx1)
+    top, bottom = Y(ty1), Y(ty0)
     wire = "".join(f'<path d="M{bl + 20 + i * (br - bl - 40) / 8},{top + 6} L{bl + 40 + i * (br - bl - 80) / 8},{bottom - 6}" stroke="#90A4AE" stroke-width="6"/>'
                    for i in range(9))
     wire += "".join(f'<path d="M{bl + 10 + t * 20},{y} H{br - 10 - t * 20}" stroke="#90A4AE" stroke-width="6"/>'
@@ -470,17 +474,63 @@ def shelf(w, h):
 
     wood, dark, back = "#C8864A", "#8D5A2B", "#F3D2A6"
     parts = []
-    # left cabinet (toys): x -120..390, boards under objects resting at y 150 and -180/-210
-    # right cabinet (books): x 410..880, boards under y 240/215, -20 and -235
-    for (l, r, boards, colour) in [(-105, 395, [55, -305], "#FFE0B2"), (405, 865, [120, -115, -330], "#E1F5FE")]:
-        parts.append(f'<rect x="{X(l)}" y="{Y(350)}" width="{X(r) - X(l)}" height="{Y(-400) - Y(350)}" rx="18" fill="{wood}" stroke="{dark}" stroke-width="8"/>')
-        parts.append(f'<rect x="{X(l) + 22}" y="{Y(350) + 22}" width="{X(r) - X(l) - 44}" height="{Y(-400) - Y(350) - 44}" rx="8" fill="{colour}"/>')
+    # the two cabinets are the outlines of the target zones of main level 7, sub-level 2:
+    # left (toys, target 2): boards under objects resting at y 150 and -180/-210
+    # right (books, target 1): boards under y 240/215, -20 and -235
+    cabinets = [(zones.rect("7.2", 2), [55, -305], "#FFE0B2", "1f9f8", "sa"),
+                (zones.rect("7.2", 1), [120, -115, -330], "#E1F5FE", "1f4da", "sb")]
+    for (l, b0, r, t), boards, colour, art, fid in cabinets:
+        parts.append(f'<rect x="{X(l)}" y="{Y(t)}" width="{X(r) - X(l)}" height="{Y(b0) - Y(t)}" rx="18" fill="{wood}" stroke="{dark}" stroke-width="8"/>')
+        parts.append(f'<rect x="{X(l) + 22}" y="{Y(t) + 22}" width="{X(r) - X(l) - 44}" height="{Y(b0) - Y(t) - 44}" rx="8" fill="{colour}"/>')
         for b in boards:
             parts.append(f'<rect x="{X(l) + 10}" y="{Y(b)}" width="{X(r) - X(l) - 20}" height="24" rx="6" fill="{wood}" stroke="{dark}" stroke-width="5"/>')
-    for cx, art, fid in ((145, "1f9f8", "sa"), (635, "1f4da", "sb")):
-        parts.append(f'<circle cx="{X(cx)}" cy="{Y(350)}" r="44" fill="#FFFFFF" stroke="{dark}" stroke-width="6"/>')
-        parts.append(art_at(art, X(cx), Y(350), 64, fid))
+        parts.append(f'<circle cx="{X((l + r) / 2)}" cy="{Y(t)}" r="44" fill="#FFFFFF" stroke="{dark}" stroke-width="6"/>')
+        parts.append(art_at(art, X((l + r) / 2), Y(t), 64, fid))
     return _shadowed("".join(parts), w, h)
+
+
+def gate_panel(w, h):
+    """The grown-up's gate: a cream board with a blue frame, a soft well on the right for the keypad."""
+    pad = 14
+    return _shadowed(
+        f'<rect x="{pad}" y="{pad + 24}" width="{w - 2 * pad}" height="{h - 2 * pad - 24}" rx="70" fill="#2E86DE"/>'
+        f'<rect x="{pad + 20}" y="{pad + 42}" width="{w - 2 * pad - 40}" height="{h - 2 * pad - 70}" rx="54" fill="#FFF6E0" '
+        f'stroke="#FFFFFF" stroke-width="6"/>'
+        f'<rect x="{w * 0.5}" y="{h * 0.12}" width="{w * 0.44}" height="{h * 0.8}" rx="46" fill="#E3F2FD"/>', w, h)
+
+
+def gate_grownup(w, h):
+    """'Ask a grown-up': a grown-up with a child in a round white badge over a ribbon."""
+    r = min(w, h * 0.78) / 2 - 10
+    cx, cy = w / 2, r + 10
+    body = (f'<circle cx="{cx}" cy="{cy}" r="{r}" fill="#FFFFFF" stroke="#FF9F1C" stroke-width="{r * 0.07}"/>'
+            + art_at("1f468-200d-1f467", cx, cy + r * 0.04, r * 1.35, "gg"))
+    rw, rh = w, h - 2 * r - 10
+    ribbon_svg = ribbon(rw, rh, "Ask a grown-up", colour="#FF9F1C", dark="#D9770A")
+    inner = ribbon_svg[ribbon_svg.index("<g filter"):ribbon_svg.rindex("</svg>")]
+    return _shadowed(body + f'<g transform="translate(0,{2 * r + 4})">{inner}</g>', w, h)
+
+
+def gate_key(w, h, digit):
+    """A keypad key of the gate: a round sky-blue button with its digit."""
+    r = min(w, h) / 2 - min(w, h) * 0.08
+    cx, cy = w / 2, h / 2 - min(w, h) * 0.02
+    body = (f'<circle cx="{cx}" cy="{cy + r * 0.06}" r="{r}" fill="#1B4F8A"/>'
+            f'<circle cx="{cx}" cy="{cy}" r="{r}" fill="#42A5F5" stroke="#FFFFFF" stroke-width="{r * 0.09}"/>'
+            f'<ellipse cx="{cx}" cy="{cy - r * 0.55}" rx="{r * 0.55}" ry="{r * 0.22}" fill="#FFFFFF" opacity="0.25"/>'
+            + K.text(cx, cy + r * 0.36, digit, r * 1.05, family=FONT, stroke="#1B4F8A", stroke_w=r * 0.06))
+    return _shadowed(body, w, h)
+
+
+def gate_dot(w, h, state):
+    """One of the gate's three progress dots: an empty ring, or filled green once a right key is pressed."""
+    r = min(w, h) / 2 - 8
+    if state == "on":
+        body = (f'<circle cx="{w / 2}" cy="{h / 2}" r="{r}" fill="#4CAF50" stroke="#FFFFFF" stroke-width="6"/>'
+                f'<circle cx="{w / 2 - r * 0.3}" cy="{h / 2 - r * 0.3}" r="{r * 0.25}" fill="#FFFFFF" opacity="0.4"/>')
+    else:
+        body = f'<circle cx="{w / 2}" cy="{h / 2}" r="{r}" fill="#FFFFFF" stroke="#B0BEC5" stroke-width="8"/>'
+    return K.doc(w, h, body)
 
 
 def hand(w, h):
@@ -517,6 +567,10 @@ DRAW = {
     "water_strip": lambda w, h, a: water_strip(w, h),
     "trolley": lambda w, h, a: trolley(w, h),
     "shelf": lambda w, h, a: shelf(w, h),
+    "gate_panel": lambda w, h, a: gate_panel(w, h),
+    "gate_grownup": lambda w, h, a: gate_grownup(w, h),
+    "gate_key": lambda w, h, a: gate_key(w, h, a[0]),
+    "gate_dot": lambda w, h, a: gate_dot(w, h, a[0]),
 }
 
 
