@@ -2,6 +2,7 @@
 
 #include "ads/ads.h"
 #include "app/app_shell.h"
+#include "app/desktop_window.h"
 #include "app/driver_script.h"
 #include "app/globals.h"
 #include "app/kiosk.h"
@@ -205,6 +206,8 @@ int launchAndRun(const CommandLine& options, std::optional<DriverScript> script)
     else if (options.autoplay) status = runAutoplay(app, options);
     else if (!options.headless) runWindowed(app, {});
 
+    if (const engine::View* view = d.view(); view && !options.headless && !options.kiosk)
+        rememberWindow(engine::Engine::get().dataFolder(), *view);
     d.reset();
     destroyAppShell();
     setKioskMode(false);
@@ -284,7 +287,8 @@ int runGame(const CommandLine& options, const std::filesystem::path& executable)
     if (options.seed) std::srand(*options.seed);
     zones::setOutlined(options.showZones);
 
-    const engine::EngineConfig config = engineConfigFor(options, executable);
+    engine::EngineConfig config = engineConfigFor(options, executable);
+    if (!options.headless) placeDesktopWindow(config, options);
 
     int status = 0;
     std::vector<std::string> missing;
