@@ -8,6 +8,7 @@
 #include "engine/scene.h"
 #include "engine/view.h"
 #include "platform/platform.h"
+#include "play/game_play.h"
 #include "screens/splash_screen.h"
 
 namespace {
@@ -50,6 +51,9 @@ void AppShell::initGLContextAttrs() {
 }
 
 bool AppShell::applicationDidFinishLaunching() {
+    // The level select's way into play.
+    GamePlay::linkLevelSelect();
+
     // 1. The ad services: AdMob module, general ads module, then CustomClass (registers the ad listener).
     ads::initialiseAtLaunch();
 

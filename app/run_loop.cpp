@@ -5,7 +5,7 @@
 #include "app/desktop_window.h"
 #include "app/driver_script.h"
 #include "app/globals.h"
-#include "app/kiosk.h"
+#include "screens/kiosk.h"
 #include "engine/assets.h"
 #include "engine/director.h"
 #include "engine/engine.h"

@@ -8,7 +8,7 @@
 // and ends at once. In a window the frames run in real time (each advances the director by the real time since
 // the last, at most 0.1 s a step; 60 frames a second) with the script or bot fed once a frame, until the app
 // ends, the window closes or the script ends. Every step is followed by ads::update with the director's time.
-// With --kiosk the window is fullscreen and its close goes to the grown-up's gate (app/kiosk.h).
+// With --kiosk the window is fullscreen and its close goes to the grown-up's gate (screens/kiosk.h).
 // SORTMATCH_FRAME_LOG=FILE makes a window run log each frame's duration and scene (for the benchmarks).
 //
 // Exit status: 0 done; kRunFailedExit when a script line could not be carried out, no window could be opened,

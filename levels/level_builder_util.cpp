@@ -5,15 +5,15 @@
 
 namespace levels {
 
-engine::Vec2 at(const GamePlay& scene, Offset offset) {
+engine::Vec2 at(const PlayField& scene, Offset offset) {
     return {scene.winSize.width / 2 + offset.dx, scene.winSize.height / 2 + offset.dy};
 }
 
-void appendPoints(const GamePlay& scene, std::vector<engine::Vec2>& list, std::span<const Offset> offsets) {
+void appendPoints(const PlayField& scene, std::vector<engine::Vec2>& list, std::span<const Offset> offsets) {
     for (Offset o : offsets) list.push_back(at(scene, o));
 }
 
-void appendObjectRows(GamePlay& scene, std::span<const ObjectRow> rows) {
+void appendObjectRows(PlayField& scene, std::span<const ObjectRow> rows) {
     for (const ObjectRow& r : rows) {
         scene.startPositions.push_back(at(scene, r.start));
         scene.slotPositions[r.set - 1].push_back(at(scene, r.restingPoint));
@@ -21,7 +21,7 @@ void appendObjectRows(GamePlay& scene, std::span<const ObjectRow> rows) {
     }
 }
 
-engine::Sprite* addDragObject(GamePlay& scene, const std::string& picture, int z, int tag, int n) {
+engine::Sprite* addDragObject(PlayField& scene, const std::string& picture, int z, int tag, int n) {
     auto* object = scene.addChild(engine::Sprite::create(picture), z);
     const std::size_t index = scene.dragObjects.size();
     scene.dragObjects.push_back(object);
@@ -31,13 +31,13 @@ engine::Sprite* addDragObject(GamePlay& scene, const std::string& picture, int z
     return object;
 }
 
-engine::Sprite* addDecor(GamePlay& scene, const std::string& picture, Offset offset, int z) {
+engine::Sprite* addDecor(PlayField& scene, const std::string& picture, Offset offset, int z) {
     auto* decor = scene.addChild(engine::Sprite::create(picture), z);
     decor->setPosition(at(scene, offset));
     return decor;
 }
 
-void markAllWaiting(GamePlay& scene) {
+void markAllWaiting(PlayField& scene) {
     for (engine::Sprite* object : scene.dragObjects) {
         object->setOpacity(kWaitingOpacity);
         object->setScale(0);

@@ -12,7 +12,7 @@
 #pragma once
 
 #include "app/numbered_name.h"
-#include "play/game_play.h"
+#include "levels/play_field.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -67,13 +67,13 @@ constexpr bool rowsInTableOrder(const Row (&rows)[N]) {
 
 // Appends, row by row, the start to startPositions and the resting point and scale to slotPositions and
 // slotScales of the row's set.
-void appendObjectRows(GamePlay& scene, std::span<const ObjectRow> rows);
+void appendObjectRows(PlayField& scene, std::span<const ObjectRow> rows);
 
 // The window centre plus offset.
-engine::Vec2 at(const GamePlay& scene, Offset offset);
+engine::Vec2 at(const PlayField& scene, Offset offset);
 
 // Appends the points of offsets, in order, to list.
-void appendPoints(const GamePlay& scene, std::vector<engine::Vec2>& list, std::span<const Offset> offsets);
+void appendPoints(const PlayField& scene, std::vector<engine::Vec2>& list, std::span<const Offset> offsets);
 
 // pattern with each "%d" replaced in turn by the next number ("LV_%d_Sub_1_S_1_%d.png", 2, 5 ->
 // "LV_2_Sub_1_S_1_5.png"); a "%d" beyond the numbers given is left as it stands (numberedName).
@@ -84,13 +84,13 @@ inline std::string pictureName(const std::string& pattern, int first) { return n
 
 // Creates a sprite from picture, adds it to the scene at z, appends it to dragObjects and places it at
 // startPositions[its index]; gives it the tag and the name n (decimal text). Returns the sprite.
-engine::Sprite* addDragObject(GamePlay& scene, const std::string& picture, int z, int tag, int n);
+engine::Sprite* addDragObject(PlayField& scene, const std::string& picture, int z, int tag, int n);
 
 // Adds a decoration sprite (held in no list) at the centre offset, with z-order z.
-engine::Sprite* addDecor(GamePlay& scene, const std::string& picture, Offset offset, int z);
+engine::Sprite* addDecor(PlayField& scene, const std::string& picture, Offset offset, int z);
 
 // Gives every object of dragObjects the waiting mark: opacity 254 and scale 0.
-void markAllWaiting(GamePlay& scene);
+void markAllWaiting(PlayField& scene);
 
 // Runs on node a delay of `delaySeconds` then a 0.2 s scale-to `scale`.
 void growIn(engine::Node* node, double delaySeconds, float scale);

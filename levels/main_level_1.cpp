@@ -1,7 +1,7 @@
 // Main level 1, shapes and objects into holes. The holes belong to the sub-level's background; the builder lays
 // out the targets and the object sets of the current sub-level. Hidden pictures (scale 0) wait at the home of
 // the object 4 (sub-level 1) or 3 (sub-levels 2 and 3) places before them, which shows them when it is placed.
-#include "play/game_play.h"
+#include "levels/play_field.h"
 
 #include "engine/actions.h"
 #include "engine/sprite.h"
@@ -34,7 +34,7 @@ struct SubLevelLayout {
 
 } // namespace
 
-void GamePlay::createMainLevel1() {
+void PlayField::createMainLevel1() {
     // Sub-level 1: circles and squares, 4 of each shown, 4 more waiting on the same homes.
     static constexpr Offset kTargets1[] = {{390, -150}, {-50, -150}};
     static constexpr ObjectSet kSets1[] = {

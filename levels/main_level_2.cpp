@@ -1,7 +1,7 @@
 // Main level 2, colour sorting: objects into colour trays (sub-level 1), from the slide onto the colour
 // areas (sub-level 2) and onto the colour dogs (sub-level 3). Every object rests in its own slot of its
 // target area; the slot lists are indexed by tag - 1 and by the object's name.
-#include "play/game_play.h"
+#include "levels/play_field.h"
 
 #include "engine/actions.h"
 #include "engine/sprite.h"
@@ -36,7 +36,7 @@ bool contains(const std::vector<int>& numbers, int n) {
     return false;
 }
 
-void appendSlots(GamePlay& g, const std::vector<TagSlots>& slots) {
+void appendSlots(PlayField& g, const std::vector<TagSlots>& slots) {
     for (const TagSlots& s : slots) {
         levels::appendPoints(g, g.slotPositions[s.tag - 1], s.points);
         g.slotZOrders[s.tag - 1].insert(g.slotZOrders[s.tag - 1].end(), s.zOrders.begin(), s.zOrders.end());
@@ -44,7 +44,7 @@ void appendSlots(GamePlay& g, const std::vector<TagSlots>& slots) {
     }
 }
 
-void appendHomes(GamePlay& g, const std::vector<ObjectSet>& sets) {
+void appendHomes(PlayField& g, const std::vector<ObjectSet>& sets) {
     for (const ObjectSet& s : sets) levels::appendPoints(g, g.startPositions, s.homes);
 }
 
@@ -69,7 +69,7 @@ const std::vector<ObjectSet> kTraySets = {
      {1, 2, 3, 4, 5}},
 };
 
-void buildColourTrays(GamePlay& g) {
+void buildColourTrays(PlayField& g) {
     auto* panel = levels::addDecor(g, "color_panel.png", {0, -870}, 0);
     panel->runAction(engine::moveTo(0.2, levels::at(g, {0, -440})));
 
@@ -114,7 +114,7 @@ const std::vector<ObjectSet> kSlideSets = {
     {4, "LV_%d_Sub_2_S_4_%d.png", 4, {{0, 140}, {70, -170}, {260, -515}, {-15, -515}, {180, -305}}, {}},
 };
 
-void buildSlideAreas(GamePlay& g) {
+void buildSlideAreas(PlayField& g) {
     appendSlots(g, kSlideSlots);
     levels::appendPoints(g, g.targetPositions, kSlideTargets);
     appendHomes(g, kSlideSets);
@@ -154,7 +154,7 @@ const std::vector<ObjectSet> kDogSets = {
 // dragObjects shown on panel places 1 to 4: purple pictures 1 and 6, yellow pictures 2 and 4.
 const int kDogPanelObjects[] = {0, 5, 13, 15};
 
-void buildColourDogs(GamePlay& g) {
+void buildColourDogs(PlayField& g) {
     levels::addDecor(g, "pannel.png", {0, 410}, 0);
     levels::addDecor(g, "purple_DOG.png", {-365, -250}, 0);
     levels::addDecor(g, "yellow_dog.png", {300, -250}, 0);
@@ -180,7 +180,7 @@ void buildColourDogs(GamePlay& g) {
 
 } // namespace
 
-void GamePlay::createMainLevel2() {
+void PlayField::createMainLevel2() {
     switch (subLevel) {
     case 1: buildColourTrays(*this); break;
     case 2: buildSlideAreas(*this); break;

@@ -1,6 +1,6 @@
 // Main level 3, fruits and vegetables: into their baskets (sub-level 1) and onto their shadows
 // (sub-level 2). Tag 1 is a fruit, tag 2 a vegetable; dragObjects holds the fruits first.
-#include "play/game_play.h"
+#include "levels/play_field.h"
 
 #include "engine/actions.h"
 #include "engine/sprite.h"
@@ -28,7 +28,7 @@ const TagOrdersAndScales kOrdersAndScales[] = {
     {2, {1, 0, 2, 1, 1, 2, 2, 2, 3, 3}, {0.6f, 0.7f, 0.8f, 0.7f, 0.6f, 0.8f, 1.0f, 1.0f, 0.7f, 0.8f}},  // vegetable
 };
 
-void appendSharedLists(GamePlay& g) {
+void appendSharedLists(PlayField& g) {
     for (const TagOrdersAndScales& row : kOrdersAndScales) {
         auto& zOrders = g.slotZOrders[row.tag - 1];
         auto& scales = g.slotScales[row.tag - 1];
@@ -62,7 +62,7 @@ const BasketSet kBasketSets[] = {
 // Shown at the start, filling the five panel places: fruits 1 to 3, vegetables 4 and 5.
 const int kBasketFirstShown[] = {0, 1, 2, 13, 14};
 
-void buildBaskets(GamePlay& g) {
+void buildBaskets(PlayField& g) {
     levels::appendPoints(g, g.slotPositions[0], kFruitBasketSlots);
     levels::appendPoints(g, g.slotPositions[1], kVegetableBasketSlots);
     appendSharedLists(g);
@@ -118,7 +118,7 @@ const ShadowSet kShadowSets[] = {
 // ninth placement.
 const int kFirstScreen[] = {0, 1, 2, 3, 4, 9, 10, 11, 12};
 
-void buildShadows(GamePlay& g) {
+void buildShadows(PlayField& g) {
     levels::appendPoints(g, g.slotPositions[0], kFruitShadowPoints);
     levels::appendPoints(g, g.slotPositions[1], kVegetableShadowPoints);
     appendSharedLists(g);
@@ -151,7 +151,7 @@ void buildShadows(GamePlay& g) {
 
 } // namespace
 
-void GamePlay::createMainLevel3() {
+void PlayField::createMainLevel3() {
     switch (subLevel) {
     case 1: buildBaskets(*this); break;
     case 2: buildShadows(*this); break;

@@ -1,7 +1,7 @@
 // Main level 4, birds and animals: into the sky or onto the land (sub-level 1) and onto their shadows
 // (sub-level 2). Set 1 (tag 1) is the animals, set 2 (tag 2) the birds. The objects wait in a panel on the
 // left with four places, x -780 and y 310, 70, -170, -410; objects 1 and 2 of each set fill them at the start.
-#include "play/game_play.h"
+#include "levels/play_field.h"
 
 #include "engine/actions.h"
 #include "engine/sprite.h"
@@ -67,13 +67,13 @@ struct SetPictures {
 };
 
 // The panel slides in from the left to its resting centre (-780, -50), at 85 % of its picture's width.
-void addPanel(GamePlay& g, Offset from) {
+void addPanel(PlayField& g, Offset from) {
     auto* panel = levels::addDecor(g, "pannel_1.png", from, 1);
     panel->setScaleX(0.85f);
     panel->runAction(engine::easeBackOut(engine::moveTo(0.3, levels::at(g, {-780, -50}))));
 }
 
-void buildObjects(GamePlay& g, std::span<const ObjectRow> rows, const SetPictures (&pictures)[2]) {
+void buildObjects(PlayField& g, std::span<const ObjectRow> rows, const SetPictures (&pictures)[2]) {
     for (const ObjectRow& r : rows) {
         const SetPictures& p = pictures[r.set - 1];
         auto* object = levels::addDragObject(g, levels::pictureName(p.object, g.mainLevel, r.n), 1, r.set, r.n - 1);
@@ -94,7 +94,7 @@ void buildObjects(GamePlay& g, std::span<const ObjectRow> rows, const SetPicture
     }
 }
 
-void buildSkyOrLand(GamePlay& g) {
+void buildSkyOrLand(PlayField& g) {
     levels::appendObjectRows(g, kSkyLandObjects);
     levels::appendPoints(g, g.targetPositions, kSkyLandTargets);
     addPanel(g, {-1660, -50});
@@ -102,7 +102,7 @@ void buildSkyOrLand(GamePlay& g) {
     buildObjects(g, kSkyLandObjects, pictures);
 }
 
-void buildShadows(GamePlay& g) {
+void buildShadows(PlayField& g) {
     levels::appendObjectRows(g, kShadowObjects);
     levels::appendPoints(g, g.targetPositions, kShadowTargets);
     levels::addDecor(g, "water_part_1.png", {0, -490}, 1);
@@ -114,7 +114,7 @@ void buildShadows(GamePlay& g) {
 
 } // namespace
 
-void GamePlay::createMainLevel4() {
+void PlayField::createMainLevel4() {
     switch (subLevel) {
     case 1: buildSkyOrLand(*this); break;
     case 2: buildShadows(*this); break;

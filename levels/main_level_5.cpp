@@ -1,7 +1,7 @@
 // Main level 5, size ponds: big objects (set 1, tag 1) into the pond on the left, small ones (set 2, tag 2)
 // into the pond on the right. Objects appear two at a time at the upper place (-30, 200) and the lower place
 // (-30, -200); the pairs after the first are shown by the scoring as placements are counted.
-#include "play/game_play.h"
+#include "levels/play_field.h"
 
 #include "engine/actions.h"
 #include "engine/sprite.h"
@@ -44,7 +44,7 @@ const char* const kPondPictures[] = {"LV_%d_Sub_1_S_1_%d.png", "LV_%d_Sub_1_S_2_
 // Object 1 of each set is shown at the start.
 const int kPondFirstShown[] = {0, 8};
 
-void buildPonds(GamePlay& g) {
+void buildPonds(PlayField& g) {
     levels::appendObjectRows(g, kPondObjects);
     levels::appendPoints(g, g.targetPositions, kPondTargets);
 
@@ -59,6 +59,6 @@ void buildPonds(GamePlay& g) {
 
 } // namespace
 
-void GamePlay::createMainLevel5() {
+void PlayField::createMainLevel5() {
     if (subLevel == 1) buildPonds(*this);
 }

@@ -2,7 +2,7 @@
 // tag 2) into the sky. Four vehicles stand at a time on a line of places falling by about 25 degrees from the
 // upper left to the lower right: A (-620, 320), B (-260, 130), C (180, -60), D (630, -270). Road vehicles are
 // turned by their slotRotations entry for their whole life; air vehicles are not turned.
-#include "play/game_play.h"
+#include "levels/play_field.h"
 
 #include "engine/actions.h"
 #include "engine/sprite.h"
@@ -44,7 +44,7 @@ const char* const kVehiclePictures[] = {"LV_%d_Sub_1_S_1_%d.png", "LV_%d_Sub_1_S
 // Vehicles 1 and 2 of each set fill places A, B, C and D at the start.
 const int kVehiclesFirstShown[] = {0, 1, 6, 7};
 
-void buildVehicles(GamePlay& g) {
+void buildVehicles(PlayField& g) {
     levels::appendObjectRows(g, kVehicleObjects);
     g.slotRotations[0].insert(g.slotRotations[0].end(), std::begin(kRoadVehicleRotations),
                               std::end(kRoadVehicleRotations));
@@ -67,6 +67,6 @@ void buildVehicles(GamePlay& g) {
 
 } // namespace
 
-void GamePlay::createMainLevel6() {
+void PlayField::createMainLevel6() {
     if (subLevel == 1) buildVehicles(*this);
 }

@@ -4,7 +4,7 @@
 // Sub-level 1: all ten objects are visible from the start and a set's five objects share one picture; a
 // placed object goes to the first free point of its set's slot list, whatever its name. Sub-level 2: the
 // objects wait in a panel on the left with three places, (-790, 300), (-790, 0) and (-790, -300).
-#include "play/game_play.h"
+#include "levels/play_field.h"
 
 #include "engine/actions.h"
 #include "engine/sprite.h"
@@ -53,7 +53,7 @@ const float kTrolleyScalesSet2[] = {0.8f, 0.8f, 0.8f, 0.8f, 0.8f};
 // One picture per set: the patterns take only the main level.
 const char* const kTrolleyPictures[] = {"LV_%d_Sub_1_S_1_1.png", "LV_%d_Sub_1_S_2_1.png"};
 
-void buildTrolley(GamePlay& g) {
+void buildTrolley(PlayField& g) {
     levels::appendPoints(g, g.slotPositions[0], kTrolleySlotsSet1);
     levels::appendPoints(g, g.slotPositions[1], kTrolleySlotsSet2);
     g.slotScales[0].insert(g.slotScales[0].end(), std::begin(kTrolleyScalesSet1), std::end(kTrolleyScalesSet1));
@@ -98,7 +98,7 @@ const char* const kShelfPictures[] = {"LV_%d_Sub_2_S_1_%d.png", "LV_%d_Sub_2_S_2
 // Set-1 objects 1 and 2 and set-2 object 1 fill the three panel places at the start.
 const int kShelfFirstShown[] = {0, 1, 4};
 
-void buildShelf(GamePlay& g) {
+void buildShelf(PlayField& g) {
     levels::appendObjectRows(g, kShelfObjects);
     levels::appendPoints(g, g.targetPositions, kShelfTargets);
 
@@ -123,7 +123,7 @@ void buildShelf(GamePlay& g) {
 
 } // namespace
 
-void GamePlay::createMainLevel7() {
+void PlayField::createMainLevel7() {
     switch (subLevel) {
     case 1: buildTrolley(*this); break;
     case 2: buildShelf(*this); break;

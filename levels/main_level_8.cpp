@@ -2,7 +2,7 @@
 // ones (set 2, tag 2) onto the left side under the fat title. Objects appear two at a time on the vertical
 // centre line, objects n of the two sets at mirrored heights; the pairs after the first are shown by the
 // scoring as placements are counted. Waiting objects have scale 0 only: this level leaves opacity at 255.
-#include "play/game_play.h"
+#include "levels/play_field.h"
 
 #include "engine/actions.h"
 #include "engine/sprite.h"
@@ -36,7 +36,7 @@ const char* const kCategoryPictures[] = {"LV_%d_Sub_1_S_1_%d.png", "LV_%d_Sub_1_
 // Object 1 of each set is shown at the start.
 const int kCategoryFirstShown[] = {0, 5};
 
-void buildCategories(GamePlay& g) {
+void buildCategories(PlayField& g) {
     levels::appendObjectRows(g, kCategoryObjects);
     levels::appendPoints(g, g.targetPositions, kCategoryTargets);
 
@@ -55,6 +55,6 @@ void buildCategories(GamePlay& g) {
 
 } // namespace
 
-void GamePlay::createMainLevel8() {
+void PlayField::createMainLevel8() {
     if (subLevel == 1) buildCategories(*this);
 }

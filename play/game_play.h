@@ -5,21 +5,12 @@
 //
 //   director.replaceScene(GamePlay::create());
 //
-// Drag-object conventions shared by the play code and the level builders:
-// - Object index: the position of a sprite in dragObjects; startPositions[i] is its home and, in the shadow
-//   sub-levels (main levels 3 and 4, sub-level 2), shadowSprites[i] is its shadow.
-// - Tag t >= 1: the object's category and target, targetPositions[t-1] and the slot lists [t-1]. Tag -1 marks
-//   a placed object (main levels 2 to 8); main level 1 hides placed objects instead.
-// - Name: in main levels 2 to 8 the decimal text of n, the object's index within its category; read back as
-//   an integer (text that is not a number reads as 0) to index the slot lists.
-// - Hidden: scale 0. Waiting in the random-reveal sub-levels: opacity 254; shown: opacity 255.
-//
-// Members are public so that the level builders, the driver's state dump and the tests read them by the
-// names the whole team uses; only the scene's own member functions write them during play.
+// The state the level builders lay out, the drag-object conventions and the builders are PlayField's
+// (levels/play_field.h); GamePlay's own state follows it in declaration order.
 #pragma once
 
 #include "engine/geometry.h"
-#include "engine/scene.h"
+#include "levels/play_field.h"
 
 #include <array>
 #include <memory>
@@ -34,25 +25,14 @@ struct Touch;
 struct KeyEvent;
 } // namespace engine
 
-class GamePlay : public engine::Scene {
+class GamePlay : public PlayField {
 public:
     // Builds the scene for the current MainLevel and SubLevel; null when set-up fails.
     static std::unique_ptr<GamePlay> create();
+    // Lets the level select's buttons build play scenes (the level select cannot name this scene).
+    static void linkLevelSelect();
 
-    // --- State (in declaration order) -------------------------------------------------------------------
-    // The scene's own level: MainLevel and SubLevel as init() found them.
-    int mainLevel = 0;
-    int subLevel = 0;
-    engine::Size winSize;
-    std::vector<engine::Sprite*> indications;
-    std::vector<engine::Sprite*> dragObjects;
-    std::vector<engine::Sprite*> shadowSprites;
-    std::vector<engine::Vec2> startPositions;
-    std::vector<engine::Vec2> targetPositions;
-    std::array<std::vector<engine::Vec2>, 5> slotPositions;
-    std::array<std::vector<int>, 5> slotZOrders;
-    std::array<std::vector<float>, 5> slotScales;
-    std::array<std::vector<float>, 5> slotRotations;
+    // --- State (in declaration order, after PlayField's) ----------------------------------------------------
     std::array<std::vector<std::string>, 10> instructionTexts;
     int pickedIndex = -1;
     int placedCount = 0;
@@ -65,26 +45,12 @@ public:
     int elapsedMinutes = 0;
     int elapsedSeconds = 0;
 
-    // Main levels 3 and 4, sub-level 2: each object goes onto its own shadow; no markers are shown.
-    bool isShadowSubLevel() const { return (mainLevel == 3 || mainLevel == 4) && subLevel == 2; }
-
     // --- Set-up ------------------------------------------------------------------------------------------
     bool init();
-    void createLevel(int level);
     void createAllListener();
     // More-games button: ignored during the intro and while the panel shows; otherwise click and the more-apps
     // page, behind the grown-up's gate when it is on.
     void moreBtnCallback(engine::Node* sender);
-
-    // --- Level builders (levels/main_level_N.cpp) --------------------------------------------------------
-    void createMainLevel1();
-    void createMainLevel2();
-    void createMainLevel3();
-    void createMainLevel4();
-    void createMainLevel5();
-    void createMainLevel6();
-    void createMainLevel7();
-    void createMainLevel8();
 
     // --- Drag and drop -----------------------------------------------------------------------------------
     bool onTouchBegan(const engine::Touch& touch);
@@ -132,7 +98,6 @@ public:
     void describe(nlohmann::json& out, const engine::DumpContext& ctx) const override;
 
 private:
-    engine::Vec2 centre() const { return {winSize.width / 2, winSize.height / 2}; }
     // The return of object p after a wrong drop or a lost touch: 0.2 s home, then z-order 1, and the
     // level's scale.
     void sendHome(int p);

@@ -20,6 +20,7 @@
 #include "play/target_zones.h"
 #include "play/zone_outline.h"
 #include "screens/grown_up_gate.h"
+#include "screens/main_menu.h"
 
 namespace {
 
@@ -55,6 +56,10 @@ std::unique_ptr<GamePlay> GamePlay::create() {
     auto scene = std::make_unique<GamePlay>();
     if (!scene->init()) return nullptr;
     return scene;
+}
+
+void GamePlay::linkLevelSelect() {
+    MainMenu::setPlaySceneFactory([]() -> std::unique_ptr<engine::Scene> { return create(); });
 }
 
 bool GamePlay::init() {
@@ -141,20 +146,6 @@ bool GamePlay::init() {
     addChild(std::move(menu), 101);
 
     return true;
-}
-
-void GamePlay::createLevel(int level) {
-    switch (level) {
-    case 1: createMainLevel1(); break;
-    case 2: createMainLevel2(); break;
-    case 3: createMainLevel3(); break;
-    case 4: createMainLevel4(); break;
-    case 5: createMainLevel5(); break;
-    case 6: createMainLevel6(); break;
-    case 7: createMainLevel7(); break;
-    case 8: createMainLevel8(); break;
-    default: break;
-    }
 }
 
 void GamePlay::createAllListener() {

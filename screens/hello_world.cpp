@@ -3,7 +3,7 @@
 #include "ads/ads.h"
 #include "app/decor.h"
 #include "app/globals.h"
-#include "app/kiosk.h"
+#include "screens/kiosk.h"
 #include "app/sound.h"
 #include "engine/actions.h"
 #include "engine/audio.h"

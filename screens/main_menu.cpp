@@ -9,7 +9,6 @@
 #include "engine/engine.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
-#include "play/game_play.h"
 #include "screens/grown_up_gate.h"
 #include "screens/hello_world.h"
 
@@ -20,6 +19,11 @@ namespace {
 // Level button n: its offset from the window centre. It starts growing at 0.1 x (n - 1) s.
 constexpr Vec2 kLevelButtonOffsets[8] = {{-173, 270}, {265, 270}, {700, 270}, {-173, -50},
                                          {265, -50},  {700, -50}, {40, -370}, {480, -370}};
+
+MainMenu::PlaySceneFactory& playSceneFactory() {
+    static MainMenu::PlaySceneFactory factory;
+    return factory;
+}
 
 } // namespace
 
@@ -87,8 +91,10 @@ void MainMenu::btnLevelSelectCallback(Node* sender) {
     playSFX(kClickSound);
     MainLevel = sender->tag();
     SubLevel = 1;
-    Engine::get().director().replaceScene(GamePlay::create());
+    if (const PlaySceneFactory& play = playSceneFactory()) Engine::get().director().replaceScene(play());
 }
+
+void MainMenu::setPlaySceneFactory(PlaySceneFactory factory) { playSceneFactory() = std::move(factory); }
 
 void MainMenu::menuCloseCallback(Node*) {
     playSFX(kClickSound);

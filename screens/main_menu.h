@@ -11,6 +11,7 @@
 #include "engine/scene.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,12 @@ public:
 
     // Level button (its tag is the level): interstitial, click, MainLevel = tag, SubLevel = 1, new play scene.
     void btnLevelSelectCallback(engine::Node* sender);
+
+    // How a level button builds the play scene. The play scene sits above the screens (its panel and its quit
+    // confirmation lead here), so the level select does not name it: GamePlay::linkLevelSelect() sets the
+    // factory, called by the app shell at launch and by the tests' engine. Unset, a level button only clicks.
+    using PlaySceneFactory = std::function<std::unique_ptr<engine::Scene>()>;
+    static void setPlaySceneFactory(PlaySceneFactory factory);
     // Home button: click, new title scene.
     void menuCloseCallback(engine::Node* sender);
     // More-games button: click, the more-apps page behind the grown-up's gate; the scene stays.

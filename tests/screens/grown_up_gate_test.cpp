@@ -2,7 +2,7 @@
 // resists a child's taps; and kiosk mode, where it also stands in front of the window's close.
 #include "screens/grown_up_gate.h"
 
-#include "app/kiosk.h"
+#include "screens/kiosk.h"
 #include "engine/label.h"
 #include "engine/sprite.h"
 #include "play/game_play.h"

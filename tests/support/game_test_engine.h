@@ -1,5 +1,5 @@
-// A TestEngine with the game's own state made fresh as well: the globals are reset, kiosk mode is off and the
-// ad log is cleared when it is made, and while an engine runs the ad
+// A TestEngine with the game's own state made fresh as well: the globals are reset, kiosk mode is off, the
+// level select builds play scenes and the ad log is cleared when it is made, and while an engine runs the ad
 // log is stamped with engine time.
 //
 //   GameTestEngine test{{.folderPrefix = "screens_tests_", .assetRoot = SORTMATCH_TEST_ASSETS}};
@@ -10,11 +10,12 @@
 
 #include "ads/ads.h"
 #include "app/globals.h"
-#include "app/kiosk.h"
+#include "screens/kiosk.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
+#include "play/game_play.h"
 
 #include <string>
 #include <utility>
@@ -24,6 +25,7 @@ public:
     explicit GameTestEngine(Options options) : TestEngine(std::move(options)) {
         resetGlobals();
         setKioskMode(false);
+        GamePlay::linkLevelSelect();
         ads::clearCallLog();
     }
     ~GameTestEngine() { stop(); }

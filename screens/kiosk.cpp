@@ -1,4 +1,4 @@
-#include "app/kiosk.h"
+#include "screens/kiosk.h"
 
 #include "engine/director.h"
 #include "engine/engine.h"
