@@ -6,7 +6,9 @@
 //   Engine::get().assets().pathOf("gameBgm.mp3");            // empty when the file does not exist
 //
 // A missing or unreadable asset is reported once per name: a warning on stderr naming the file, an entry in
-// missing(), and with strict assets an error line, and hasErrors() turns true.
+// missing(), and with strict assets an error line, and hasErrors() turns true. A picture is only decoded when it
+// is a PNG whose header gives at most kMaxPictureSide pixels a side and kMaxPicturePixels in all; anything else
+// is refused unread, reported the same way, and shows the placeholder.
 #pragma once
 
 #include <filesystem>
@@ -20,6 +22,9 @@ struct SDL_Texture;
 struct SDL_Renderer;
 
 namespace engine {
+
+inline constexpr int kMaxPictureSide = 8192;
+inline constexpr long long kMaxPicturePixels = 64'000'000;
 
 struct Picture {
     std::string name;
