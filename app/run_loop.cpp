@@ -2,8 +2,10 @@
 
 #include "ads/ads.h"
 #include "app/app_shell.h"
+#include "app/decor.h"
 #include "app/driver_script.h"
 #include "app/globals.h"
+#include "app/sound.h"
 #include "engine/assets.h"
 #include "engine/director.h"
 #include "engine/engine.h"
@@ -140,6 +142,25 @@ int runAutoplay([[maybe_unused]] AppShell& app, [[maybe_unused]] const CommandLi
 #endif
 }
 
+// Empty when folder can hold the game's assets; otherwise why not. Warns once when it is a folder that lacks
+// the files every run opens (the music and the decoration strips), so that a wrong folder is not only told by one
+// warning per missing file.
+std::string checkAssetFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    const std::string where = "the asset folder " + folder.string();
+    const auto status = std::filesystem::status(folder, ec);
+    if (!std::filesystem::exists(status)) return where + " does not exist (give the right one with --assets DIR)";
+    if (!std::filesystem::is_directory(status)) return where + " is not a folder (give the right one with --assets DIR)";
+    std::filesystem::directory_iterator list(folder, ec);
+    if (ec) return "cannot read " + where + ": " + ec.message();
+    const bool hasMusic = std::filesystem::is_regular_file(folder / kMusicFile, ec);
+    const bool hasStrip = std::filesystem::is_regular_file(folder / decor::kStripPicture, ec);
+    if (!hasMusic && !hasStrip)
+        std::cerr << "warning: " << where << " looks empty or wrong: it has neither " << kMusicFile << " nor "
+                  << decor::kStripPicture << "; pictures will show as placeholders and the game stays silent\n";
+    return {};
+}
+
 int launchAndRun(const CommandLine& options, std::optional<DriverScript> script) {
     engine::Director& d = director();
     ads::setClock([] { return director().time(); });
@@ -193,12 +214,22 @@ int runGame(const CommandLine& options, const std::filesystem::path& executable)
 
     std::optional<DriverScript> script;
     if (!options.script.empty()) {
-        std::string error;
+        std::string error = DriverScript::fileProblem(options.script);
+        if (!error.empty()) {
+            std::cerr << "sortmatch: " << error << "\n";
+            return kBadCommandLineExit;
+        }
         script = DriverScript::load(options.script, error);
         if (!script) {
             std::cerr << "sortmatch: " << error << "\n";
             return kRunFailedExit;
         }
+    }
+    const std::filesystem::path assetRoot =
+        options.assets.empty() ? executable.parent_path() / SORTMATCH_DEFAULT_ASSETS : options.assets;
+    if (std::string error = checkAssetFolder(assetRoot); !error.empty()) {
+        std::cerr << "sortmatch: " << error << "\n";
+        return kBadCommandLineExit;
     }
 
     if (options.seed) std::srand(*options.seed);
@@ -207,7 +238,7 @@ int runGame(const CommandLine& options, const std::filesystem::path& executable)
     config.headless = options.headless;
     config.frameWidth = options.frameWidth;
     config.frameHeight = options.frameHeight;
-    config.assetRoot = options.assets.empty() ? executable.parent_path() / SORTMATCH_DEFAULT_ASSETS : options.assets;
+    config.assetRoot = assetRoot;
     config.dataDir = options.dataDir;
     config.strictAssets = options.strictAssets;
 

@@ -9,6 +9,9 @@
 // frame, until the app ends, the window closes or the script ends. Every frame is followed by ads::update with
 // the director's time.
 //
+// Before anything starts, a --script that is not a readable file or an asset folder that is not a readable folder
+// ends the run with a message and kBadCommandLineExit; an asset folder without the music and the strips is
+// warned about once.
 // Exit status: 0 done; kRunFailedExit when a script line could not be carried out, no window could be opened,
 // or the bot got stuck (the bot's own code); kMissingAssetsExit with --strict-assets when any asset was missing.
 #pragma once
