@@ -157,14 +157,17 @@ int Audio::playEffect(const std::string& file, bool loop, float pitch, float pan
 }
 
 void Audio::pauseAllEffects() {
+    recordControl("pause");
     if (device_ && device_->playing) Mix_Pause(-1);
 }
 
 void Audio::resumeAllEffects() {
+    recordControl("resume");
     if (device_ && device_->playing) Mix_Resume(-1);
 }
 
 void Audio::stopAllEffects() {
+    recordControl("stop");
     if (device_ && device_->playing) Mix_HaltChannel(-1);
 }
 

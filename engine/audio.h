@@ -8,7 +8,8 @@
 //   audio.end();                                 // shuts the device down; a later play opens it again
 //
 // Records (for the state dump): the music file, state ("playing", "paused", "stopped" or "none") and loop flag,
-// and every effect played since start with the engine time it was played at.
+// every effect played since start with the engine time it was played at, and every pause, resume and stop of all
+// effects ("pause", "resume", "stop") in order.
 #pragma once
 
 #include <filesystem>
@@ -27,6 +28,11 @@ struct EffectRecord {
     // As asked for. Pitch is kept for the record only: the mixer plays every effect at its own pitch.
     bool loop = false;
     float pitch = 1, pan = 0, gain = 1;
+};
+
+struct EffectControlRecord {
+    std::string call;  // "pause", "resume" or "stop"
+    double t = 0;
 };
 
 struct MusicRecord {
@@ -61,6 +67,7 @@ public:
 
     const MusicRecord& music() const { return music_; }
     const std::vector<EffectRecord>& effects() const { return effects_; }
+    const std::vector<EffectControlRecord>& effectControls() const { return effectControls_; }
 
 private:
     struct Device;
@@ -73,6 +80,8 @@ private:
     std::unique_ptr<Device> device_;
     MusicRecord music_;
     std::vector<EffectRecord> effects_;
+    std::vector<EffectControlRecord> effectControls_;
+    void recordControl(const char* call) { effectControls_.push_back({call, clock_ ? clock_() : 0.0}); }
 };
 
 } // namespace engine
