@@ -149,11 +149,47 @@ TEST_F(MediaEngine, LabelSizes) {
     EXPECT_GT(bottom, 600);
     EXPECT_LT(left, 262);
 
-    // A missing font: reported, the label draws nothing and keeps its box.
-    auto* broken = scene->addChild(engine::Label::create("x", "nofont.ttf", 40, {50, 50}));
-    EXPECT_EQ(broken->contentSize(), (engine::Size{50, 50}));
-    ASSERT_FALSE(eng->assets().missing().empty());
-    EXPECT_EQ(eng->assets().missing().back(), "nofont.ttf");
+}
+
+// A missing or broken font is reported once, and its labels draw in the built-in font: the text still shows.
+TEST_F(MediaEngine, LabelsWithoutTheirFontUseTheBuiltInOne) {
+    start();
+    writeFile("broken.ttf", "not a font");
+    scene->addChild(engine::ColorLayer::create({0, 0, 0, 255}), -1);
+    ::testing::internal::CaptureStderr();
+    struct Case {
+        const char* font;
+        engine::Vec2 at;
+    } const cases[] = {{"nofont.ttf", {500, 600}}, {"broken.ttf", {1400, 600}}};
+    std::vector<engine::Label*> labels;
+    for (const Case& c : cases) {
+        auto* label = scene->addChild(engine::Label::create("Level", c.font, 80));
+        label->setPosition(c.at);
+        label->setTextColor({255, 255, 255, 255});
+        labels.push_back(label);
+        auto* boxed = scene->addChild(engine::Label::create("x", c.font, 40, {50, 50}));
+        EXPECT_EQ(boxed->contentSize(), (engine::Size{50, 50}));
+    }
+    labels[0]->setString("Level 2");   // laid out again: no second warning
+    frames(1);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(eng->assets().missing(), (std::vector<std::string>{"nofont.ttf", "broken.ttf"}));
+    for (const Case& c : cases) {
+        const std::string line = std::string("\"") + c.font + "\" could not be loaded";
+        EXPECT_NE(err.find(line), std::string::npos) << err;
+        EXPECT_EQ(err.find(line, err.find(line) + 1), std::string::npos) << "twice: " << err;
+    }
+    EXPECT_NE(err.find("labels use the built-in font"), std::string::npos) << err;
+    SDL_Surface* shot = screenshot();
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        SCOPED_TRACE(cases[i].font);
+        EXPECT_GT(labels[i]->contentSize().width, 120);
+        EXPECT_GT(labels[i]->contentSize().height, 40);
+        int lit = 0;
+        for (float x = cases[i].at.x - 150; x <= cases[i].at.x + 150; x += 3)
+            for (float y = cases[i].at.y - 40; y <= cases[i].at.y + 40; y += 3) lit += designPixel(shot, {x, y}).r > 128;
+        EXPECT_GT(lit, 20);
+    }
 }
 
 // The frame statistics overlay draws in the bottom-left corner only while it is switched on.
