@@ -8,10 +8,18 @@
 
 #include <cctype>
 #include <climits>
+#include <iostream>
+#include <set>
 #include <string>
 #include <string_view>
 
 namespace {
+
+// Prints a warning the first time it is given a text, never again in this process.
+void warnOnce(const std::string& text) {
+    static std::set<std::string> warned;
+    if (warned.insert(text).second) std::cerr << "warning: " << text << "\n";
+}
 
 // One static method of the Java class, looked up by name and JNI signature. A failed lookup clears the Java
 // exception it raised; every call clears an exception the Java method threw; the class reference is released
@@ -20,13 +28,18 @@ class StaticMethod {
 public:
     StaticMethod(const char* name, const char* signature) : env_(ads::javaEnvironment()) {
         if (env_ == nullptr) return;
-        class_ = env_->FindClass(ads::javaClassName().c_str());
+        const std::string& className = ads::javaClassName();
+        class_ = env_->FindClass(className.c_str());
         if (class_ == nullptr) {
             env_->ExceptionClear();
+            warnOnce("Java class " + className + " not found; the ad calls into it do nothing");
             return;
         }
         method_ = env_->GetStaticMethodID(class_, name, signature);
-        if (method_ == nullptr) env_->ExceptionClear();
+        if (method_ == nullptr) {
+            env_->ExceptionClear();
+            warnOnce("Java method " + className + "." + name + signature + " not found; calls to it do nothing");
+        }
     }
 
     ~StaticMethod() {
