@@ -1,6 +1,8 @@
 // Headless rendering: what the offscreen frame shows, checked by pixel colours at design points.
 #include "media_fixture.h"
 
+#include <array>
+
 #include "engine/assets.h"
 #include "engine/label.h"
 #include "engine/sprite.h"
@@ -198,17 +200,31 @@ TEST_F(MediaEngine, FrameStatisticsShowOnlyWhenSwitchedOn) {
     installFont("font.ttf");
     scene->addChild(engine::ColorLayer::create(kBlue), -1);
     director().setStatsFont("font.ttf");
-    const auto cornerHasText = [&] {
+    // The box of everything not blue in the frame's bottom-left corner (640 x 120 pixels): {left, bottom gap, right, top} in pixels
+    // from the left and bottom edges; left > right when there is nothing.
+    const auto textBox = [&] {
         SDL_Surface* shot = screenshot();  // freed by the fixture
-        bool found = false;
-        for (int y = shot->h - 40; y < shot->h - 12 && !found; ++y)
-            for (int x = 12; x < 300 && !found; x += 2)
-                found = !sameColor(pixelAt(shot, {static_cast<float>(x), static_cast<float>(y)}), kBlue);
-        return found;
+        int left = shot->w, right = -1, bottom = shot->h, top = -1;
+        for (int y = shot->h - 120; y < shot->h; ++y)
+            for (int x = 0; x < 640; ++x)
+                if (!sameColor(pixelAt(shot, {static_cast<float>(x), static_cast<float>(y)}), kBlue)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    bottom = std::min(bottom, shot->h - 1 - y);
+                    top = std::max(top, shot->h - 1 - y);
+                }
+        return std::array<int, 4>{left, bottom, right, top};
     };
     frames(2);
-    EXPECT_FALSE(cornerHasText());
+    EXPECT_GT(textBox()[0], textBox()[2]) << "nothing drawn while switched off";
     director().setDisplayStats(true);
     frames(2);
-    EXPECT_TRUE(cornerHasText());
+    const std::array<int, 4> box = textBox();
+    // 12 pixels in from the left and bottom edges; the outline and the glyphs' side bearings take a few.
+    EXPECT_GE(box[0], 9);
+    EXPECT_LE(box[0], 14);
+    EXPECT_GE(box[1], 9);
+    EXPECT_LE(box[1], 16);
+    EXPECT_GT(box[2] - box[0], 150) << "a line of text";
+    EXPECT_LT(box[3] - box[1], 60) << "one line of text";
 }
