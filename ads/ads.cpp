@@ -10,6 +10,11 @@ void initialiseAtLaunch() {
     CustomClass::init();
 }
 
+void beginLaunch() {
+    clearCallLog();
+    plugin::reset();
+}
+
 void update(double now) { plugin::update(now); }
 
 } // namespace ads

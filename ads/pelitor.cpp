@@ -21,17 +21,17 @@ void warnOnce(const std::string& text) {
     if (warned.insert(text).second) std::cerr << "warning: " << text << "\n";
 }
 
-// One static method of the Java class, looked up by name and JNI signature. A failed lookup clears the Java
-// exception it raised; every call clears an exception the Java method threw; the class reference is released
+// One static method of the Java class, looked up by name and JNI signature. A failed lookup leaves no Java
+// exception pending and is named once on stderr; every call clears an exception the Java method threw; the class
+// reference is released
 // when the object goes.
 class StaticMethod {
 public:
     StaticMethod(const char* name, const char* signature) : env_(ads::javaEnvironment()) {
         if (env_ == nullptr) return;
         const std::string& className = ads::javaClassName();
-        class_ = env_->FindClass(className.c_str());
+        class_ = ads::findJavaClass(env_, className);
         if (class_ == nullptr) {
-            env_->ExceptionClear();
             warnOnce("Java class " + className + " not found; the ad calls into it do nothing");
             return;
         }

@@ -7,9 +7,8 @@
 #include "engine/engine.h"
 #include "engine/scene.h"
 #include "engine/view.h"
+#include "platform/platform.h"
 #include "screens/splash_screen.h"
-
-#include <iostream>
 
 namespace {
 
@@ -94,7 +93,7 @@ void AppShell::applicationWillEnterForeground() {
 }
 
 void appEntryHook(void* /*nativeEnvironment*/) {
-    std::cerr << "D/main: appEntryHook" << std::endl;
+    platform::debugLog("main", "appEntryHook");
     owner() = std::make_unique<AppShell>();
 }
 

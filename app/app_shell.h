@@ -47,9 +47,11 @@ private:
     SceneFactory firstScene_;
 };
 
-// The library's native entry hook: writes one debug line naming itself to stderr under the tag "main", then
-// allocates a new AppShell into the process-wide owner, destroying the one it held before. The argument is the
-// platform's native environment; the desktop has none and passes null.
+// The library's native entry hook: writes one debug line naming itself to the system log under the tag "main"
+// (stderr on the desktop), then allocates a new AppShell into the process-wide owner, destroying the one it
+// held before. The argument is the platform's native environment, which the hook does not need: a Java VM
+// that loaded the game's library reaches the ad bridge through the library's JNI_OnLoad before any run
+// starts (platform/java_entry.cpp), so every caller passes null.
 void appEntryHook(void* nativeEnvironment);
 
 // The AppShell the process-wide owner holds, or null.

@@ -36,6 +36,7 @@ const std::map<std::string, FlagHandler>& flags() {
         {"--headless", [](CommandLine& c) { c.headless = true; }},
         {"--autoplay", [](CommandLine& c) { c.autoplay = true; }},
         {"--strict-assets", [](CommandLine& c) { c.strictAssets = true; }},
+        {"--kiosk", [](CommandLine& c) { c.kiosk = true; }},
         {"--help", [](CommandLine& c) { c.help = true; }},
         {"-h", [](CommandLine& c) { c.help = true; }},
         {"--version", [](CommandLine& c) { c.version = true; }},
@@ -176,6 +177,8 @@ A sorting and matching game. Without options it opens a window and plays from th
   --autoplay              a bot plays through real touches; exit 0 when finished, non-zero when stuck
   --autoplay-wrong P      with --autoplay: first drop P percent of the moves in a wrong place
   --strict-assets         print each missing or unreadable asset; exit non-zero at the end if any
+  --kiosk                 in a window: fullscreen, and no key or window button ends the app without the
+                          grown-up's gate (Escape and Backspace never end it)
   --seed N                seed the random generator with N (otherwise it is never seeded)
   --java-classpath DIR    class path of the ad SDK's Java classes (starts a Java VM on first use)
   --java-class NAME       slash-separated name of the ad SDK's Java class

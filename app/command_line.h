@@ -6,7 +6,7 @@
 //
 // Options (each value may also be given as --option=value):
 //   --headless  --frame-size WxH  --assets DIR  --data-dir DIR  --start ML.SL  --script FILE  --autoplay
-//   --autoplay-wrong P  --strict-assets  --seed N  --java-classpath DIR  --java-class NAME  --help  --version
+//   --autoplay-wrong P  --strict-assets  --kiosk  --seed N  --java-classpath DIR  --java-class NAME  --help  --version
 // Anything else, a missing or malformed value, or a combination that means nothing is an error whose text says
 // what is wrong; the caller exits with kBadCommandLineExit.
 #pragma once
@@ -31,6 +31,7 @@ struct CommandLine {
     bool autoplay = false;
     int autoplayWrong = 0;              // percent, 0..100
     bool strictAssets = false;
+    bool kiosk = false;                 // nothing but the grown-up's gate ends the app; fullscreen in a window
     std::optional<unsigned> seed;       // absent: rand() is never seeded
     std::string javaClassPath;          // empty: no Java VM for the ad SDK
     std::string javaClass;              // empty: the build's default class

@@ -50,6 +50,17 @@ void addMenuSceneListeners(engine::Node& scene, std::function<void(const engine:
     scene.addKeyListener({.onReleased = std::move(onKeyReleased)});
 }
 
+void addDialogListeners(engine::Node& layer, std::function<bool(const engine::Touch&)> onTouchBegan,
+                        std::function<void(const engine::KeyEvent&)> onKeyReleased) {
+    layer.addKeyListener({.onReleased = std::move(onKeyReleased)});
+    engine::TouchListener touches;
+    touches.onBegan = std::move(onTouchBegan);
+    touches.onMoved = [](const engine::Touch&) {};
+    touches.onEnded = [](const engine::Touch&) {};
+    touches.swallow = true;
+    layer.addTouchListener(std::move(touches));
+}
+
 std::string levelBackgroundPicture(int mainLevel, int subLevel) {
     int s = subLevel;
     if (mainLevel == 1 && (subLevel == 3 || subLevel == 5)) s = subLevel - 1;

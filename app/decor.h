@@ -1,10 +1,12 @@
-// Scenery shared by the title, level select, play and quit confirmation scenes, and the listeners of the title
-// and the level select.
+// Scenery shared by the title, level select, play and quit confirmation scenes, the listeners of the title
+// and the level select, and those of the dialog layers.
 //
 //   decor::addDoubleBackground(*this, "mainBg.png", winSize);
 //   decor::addDecorationStrips(*this, winSize);
 //   decor::addDoubleBackground(*this, decor::levelBackgroundPicture(MainLevel, SubLevel), winSize);
 //   decor::addMenuSceneListeners(*this, [this](const engine::KeyEvent& key) { onKeyReleased(key); });
+//   decor::addDialogListeners(*this, [this](const engine::Touch& t) { return onTouchBegan(t); },
+//                             [this](const engine::KeyEvent& key) { onKeyReleased(key); });
 //
 // Double background: the picture is drawn twice at the window centre, the lower copy stretched horizontally to
 // width scale 1.2 and the upper one unscaled on top, so that wide screens show no empty sides.
@@ -24,6 +26,7 @@ namespace engine {
 class Node;
 class Sprite;
 struct KeyEvent;
+struct Touch;
 } // namespace engine
 
 namespace decor {
@@ -47,6 +50,12 @@ StripPair addDecorationStrips(engine::Node& parent, engine::Size winSize, int zO
 // The listeners of the title and the level select: a touch listener that claims every touch and ignores its
 // moves and end, and a key listener that hands each key release to `onKeyReleased`.
 void addMenuSceneListeners(engine::Node& scene, std::function<void(const engine::KeyEvent&)> onKeyReleased);
+
+// The listeners of a dialog layer (the quit confirmation, the grown-up's gate): key releases to
+// `onKeyReleased`, and a touch listener that swallows the touches `onTouchBegan` claims and ignores their
+// moves and end. The key listener is added first.
+void addDialogListeners(engine::Node& layer, std::function<bool(const engine::Touch&)> onTouchBegan,
+                        std::function<void(const engine::KeyEvent&)> onKeyReleased);
 
 // The background picture of a play scene and of the quit confirmation over it: "level_ML_sub_S.png" with
 // S = subLevel, except that main level 1 sub-levels 3 and 5 show the pictures of sub-levels 2 and 4.

@@ -1,36 +1,4 @@
-// sortmatch: parses the command line and runs the game.
-#include "app/command_line.h"
-#include "app/run_loop.h"
+// sortmatch: the desktop program.
+#include "app/game_main.h"
 
-#include <filesystem>
-#include <iostream>
-#include <system_error>
-
-namespace {
-
-// The running executable, so that the default asset folder is found beside it whatever the working folder.
-std::filesystem::path executablePath(const char* argv0) {
-    std::error_code ec;
-    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) return self;
-    return std::filesystem::absolute(argv0 ? argv0 : "sortmatch", ec);
-}
-
-} // namespace
-
-int main(int argc, char** argv) {
-    const CommandLineResult parsed = parseCommandLine({argv + 1, argv + argc});
-    if (!parsed.error.empty()) {
-        std::cerr << "sortmatch: " << parsed.error << "\nTry 'sortmatch --help' for the options.\n";
-        return kBadCommandLineExit;
-    }
-    if (parsed.options.help) {
-        std::cout << usageText();
-        return 0;
-    }
-    if (parsed.options.version) {
-        std::cout << "sortmatch " << SORTMATCH_VERSION << "\n";
-        return 0;
-    }
-    return runGame(parsed.options, executablePath(argc > 0 ? argv[0] : nullptr));
-}
+int main(int argc, char** argv) { return gameMain(argc, argv); }

@@ -5,6 +5,7 @@
 #include "app/decor.h"
 #include "app/driver_script.h"
 #include "app/globals.h"
+#include "app/kiosk.h"
 #include "app/sound.h"
 #include "engine/assets.h"
 #include "engine/director.h"
@@ -68,6 +69,7 @@ bool runWindowed(AppShell& app, const FrameFeed& feed) {
     while (!director().isEnding()) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
+            if (handleKioskEvent(e)) continue;
             if (!app.handleEvent(e)) return true;
         }
         if (feed && !feed()) return false;
@@ -171,9 +173,11 @@ int launchAndRun(const CommandLine& options, std::optional<DriverScript> script)
         const engine::Size win = director().winSize();
         return ads::ViewGeometry{frame.width, frame.height, win.width, win.height, view->scaleX(), view->scaleY()};
     });
+    ads::beginLaunch();
     if (!options.javaClassPath.empty() || !options.javaClass.empty())
         ads::configureJava(options.javaClassPath, options.javaClass);
 
+    setKioskMode(options.kiosk);
     appEntryHook(nullptr);
     AppShell& app = *appShell();
     if (options.start) {
@@ -183,6 +187,7 @@ int launchAndRun(const CommandLine& options, std::optional<DriverScript> script)
     }
     app.initGLContextAttrs();
     app.applicationDidFinishLaunching();
+    if (d.view()) applyKioskWindow(*d.view());
 
     int status = 0;
     if (script) status = runScript(app, options, std::move(*script));
@@ -191,6 +196,7 @@ int launchAndRun(const CommandLine& options, std::optional<DriverScript> script)
 
     d.reset();
     destroyAppShell();
+    setKioskMode(false);
     return status;
 }
 

@@ -7,7 +7,8 @@
 // Headless: time advances only when the script or the bot asks for a frame; without either the game launches
 // and ends at once. In a window the frames run in real time (1/60 s each) with the script or bot fed once a
 // frame, until the app ends, the window closes or the script ends. Every frame is followed by ads::update with
-// the director's time.
+// the director's time. With --kiosk the window is fullscreen and its close goes to the grown-up's gate
+// (app/kiosk.h).
 //
 // Before anything starts, a --script that is not a readable file or an asset folder that is not a readable folder
 // ends the run with a message and kBadCommandLineExit; an asset folder without the music and the strips is

@@ -347,7 +347,14 @@ void Director::deliverInput() {
 
 void Director::drawFrame(Renderer& renderer) {
     renderer.beginFrame();
-    if (Scene* running = runningScene()) drawTree(renderer, *running, Affine{}, 255.0f, false);
+    // From the lowest scene an unbroken run of overlays leaves in view, up to the running scene.
+    const auto& stack = impl_->stack;
+    std::size_t first = stack.size();
+    while (first > 0) {
+        --first;
+        if (!stack[first]->isOverlay()) break;
+    }
+    for (std::size_t i = first; i < stack.size(); ++i) drawTree(renderer, *stack[i], Affine{}, 255.0f, false);
     const Impl::Fade& f = impl_->fade;
     if (f.active && f.total > 0) {
         const double half = f.total / 2;

@@ -20,7 +20,8 @@
 // once a scene change is pending the rest of the queue waits for the next scene), then every node of the
 // running scene advances its timers, actions and frameUpdate in draw order (nodes added and actions started
 // during the frame wait for the next one), then the scene changes apply and removed nodes are freed.
-// drawFrame begins the renderer's frame, then draws the running scene and the fade overlay.
+// drawFrame begins the renderer's frame, then draws the running scene (over the scenes beneath it when it is an
+// overlay, see scene.h) and the fade overlay.
 #pragma once
 
 #include "engine/geometry.h"

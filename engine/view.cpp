@@ -189,13 +189,19 @@ bool View::handleWindowEvent(const SDL_Event& e) {
         return true;
     }
     if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && e.key.keysym.sym == SDLK_F11) {
-        if (e.type == SDL_KEYDOWN && !e.key.repeat && window_ && !headless_) {
-            const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-            SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        }
+        if (e.type == SDL_KEYDOWN && !e.key.repeat && !fullscreenLocked_) setFullscreen(!isFullscreen());
         return true;
     }
     return false;
+}
+
+void View::setFullscreen(bool on) {
+    if (!window_ || headless_) return;
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool View::isFullscreen() const {
+    return window_ && !headless_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 bool View::saveScreenshot(const std::filesystem::path& file) {

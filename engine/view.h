@@ -7,7 +7,7 @@
 //
 // Fixed height: scale = frame height / design height for both axes; visible width = frame width / scale,
 // rounded up to a whole unit. After launch a window resize keeps that design size and scales it to fit the new
-// window, with bars where the aspect ratio no longer matches. F11 toggles fullscreen.
+// window, with bars where the aspect ratio no longer matches. F11 toggles fullscreen unless it is locked.
 #pragma once
 
 #include "engine/geometry.h"
@@ -58,6 +58,11 @@ public:
     bool isHeadless() const { return headless_; }
     // The renderer; created on first use (an offscreen software renderer when headless).
     Renderer& renderer();
+    // Fullscreen (the desktop's size) on or off; a window only. While locked, F11 leaves the state as it is.
+    void setFullscreen(bool on);
+    bool isFullscreen() const;
+    void setFullscreenLocked(bool locked) { fullscreenLocked_ = locked; }
+    bool isFullscreenLocked() const { return fullscreenLocked_; }
     // Handles window events (resize, F11). Returns true when the event was the view's own.
     // Headless, a resize event resizes the offscreen frame (so tests can see the letterbox).
     bool handleWindowEvent(const SDL_Event& e);
@@ -77,6 +82,7 @@ private:
     void updateMapping();
     std::string title_;
     bool headless_ = true;
+    bool fullscreenLocked_ = false;
     Size frameSize_;
     Size design_;
     Size visible_;

@@ -64,6 +64,8 @@ public:
     bool init();
     void createLevel(int level);
     void createAllListener();
+    // More-games button: ignored during the intro and while the panel shows; otherwise click and the more-apps
+    // page, behind the grown-up's gate when it is on.
     void moreBtnCallback(engine::Node* sender);
 
     // --- Level builders (levels/main_level_N.cpp) --------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "engine/menu.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+#include "screens/grown_up_gate.h"
 
 namespace {
 
@@ -163,7 +164,7 @@ void GamePlay::moreBtnCallback(engine::Node*) {
     if (dimLayer && dimLayer->numberOfRunningActions() > 0) return;
     if (levelCompleteLayer && levelCompleteLayer->isVisible()) return;
     playSFX(kClickSound);
-    Pelitor::showMoreApps();
+    GrownUpGate::guard([] { Pelitor::showMoreApps(); });
 }
 
 int GamePlay::getRandom(int a, int b) { return GameController::getRandom(a, b); }

@@ -3,6 +3,7 @@
 #include "ads/ads.h"
 #include "app/decor.h"
 #include "app/globals.h"
+#include "app/kiosk.h"
 #include "app/sound.h"
 #include "engine/actions.h"
 #include "engine/audio.h"
@@ -144,6 +145,7 @@ void HelloWorld::btnMusicCallback(Node* sender) {
 
 void HelloWorld::onKeyReleased(const KeyEvent& key) {
     if (key.key != Key::Back && key.key != Key::Backspace) return;
+    if (isKioskMode()) return;  // a child alone with the app cannot close it
     playSFX(kClickSound);
     Engine::get().director().end();
 }

@@ -1,7 +1,7 @@
 // HelloWorld: the title scene. The title over a rising sun with turning rays and a breathing panda, a pulsing
 // play button that leads to the level select, and the voice and music switches for the two settings. Each
 // switch carries a badge (child sprite with tag 101) that shows the stored state and wiggles now and then.
-// The Back key (and Backspace) closes the app without a confirmation.
+// The Back key (and Backspace) closes the app without a confirmation, except in kiosk mode, where it is ignored.
 //
 //   director.replaceScene(HelloWorld::create());
 #pragma once
@@ -34,7 +34,7 @@ public:
     void btnSfxCallback(engine::Node* sender);
     // Music switch: flips "isMusicOn", stops or starts the music; clicks (by the voice rule) only when switched on.
     void btnMusicCallback(engine::Node* sender);
-    // Back or Backspace released: click and end the app.
+    // Back or Backspace released: click and end the app (nothing in kiosk mode).
     void onKeyReleased(const engine::KeyEvent& key);
 
     std::string className() const override { return "HelloWorld"; }

@@ -8,6 +8,7 @@
 #include "engine/director.h"
 #include "engine/engine.h"
 #include "engine/sprite.h"
+#include "screens/grown_up_gate.h"
 #include "screens/main_menu.h"
 
 using namespace engine;
@@ -21,13 +22,8 @@ std::unique_ptr<Scene> LevelBackScreen::createScene() {
 }
 
 bool LevelBackScreen::init() {
-    addKeyListener({.onReleased = [this](const KeyEvent& key) { onKeyReleased(key); }});
-    TouchListener touches;
-    touches.onBegan = [this](const Touch& touch) { return onTouchBegan(touch); };
-    touches.onMoved = [](const Touch&) {};
-    touches.onEnded = [](const Touch&) {};
-    touches.swallow = true;
-    addTouchListener(std::move(touches));
+    decor::addDialogListeners(*this, [this](const Touch& touch) { return onTouchBegan(touch); },
+                              [this](const KeyEvent& key) { onKeyReleased(key); });
 
     Engine::get().audio().pauseAllEffects();
     CustomClass::HideBannerAd();
@@ -64,7 +60,7 @@ bool LevelBackScreen::onTouchBegan(const Touch& touch) {
         director.replaceSceneStack(MainMenu::create(), 0.5);
     } else if (moreButton->boundingBox().containsPoint(p)) {
         playSFX(kClickSound);
-        Pelitor::showMoreApps();
+        GrownUpGate::guard([] { Pelitor::showMoreApps(); });
     } else if (noButton->boundingBox().containsPoint(p)) {
         CustomClass::ShowBannerAd();
         CustomClass::HideNativeBannerAd();

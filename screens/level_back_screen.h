@@ -4,7 +4,7 @@
 // Yes, more-games, No:
 //   Yes         banner back, "home" ad away, effects stopped, click, the level select replaces the whole
 //               scene stack (the paused play scene is released too) under a 0.5 s fade;
-//   more-games  click, the more-apps page; the confirmation stays;
+//   more-games  click, the more-apps page (behind the grown-up's gate when it is on); the confirmation stays;
 //   No          banner back, "home" ad away, effects resumed, click, pop back to the paused level.
 // The Back key (not Backspace) pops silently: banner back, "home" ad away, no click, and the paused effects resume as
 // with No.

@@ -10,6 +10,7 @@
 #include "engine/menu.h"
 #include "engine/sprite.h"
 #include "play/game_play.h"
+#include "screens/grown_up_gate.h"
 #include "screens/hello_world.h"
 
 using namespace engine;
@@ -96,7 +97,7 @@ void MainMenu::menuCloseCallback(Node*) {
 
 void MainMenu::moreBtnCallback(Node*) {
     playSFX(kClickSound);
-    Pelitor::showMoreApps();
+    GrownUpGate::guard([] { Pelitor::showMoreApps(); });
 }
 
 void MainMenu::onKeyReleased(const KeyEvent& key) {

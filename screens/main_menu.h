@@ -1,6 +1,6 @@
 // MainMenu: the level select. Eight level buttons pop in one after the other (button n waits 0.1 x (n - 1) s,
 // then grows to scale 1.2 in 0.3 s), a mirrored panda slides in from the left, a home button leads back to
-// the title and a more-games button opens the maker's more-apps page. Choosing level n requests an
+// the title and a more-games button opens the maker's more-apps page (behind the grown-up's gate when it is on). Choosing level n requests an
 // interstitial, sets MainLevel = n and SubLevel = 1 and starts a new play scene. Back and Backspace lead to
 // the title.
 //
@@ -31,7 +31,7 @@ public:
     void btnLevelSelectCallback(engine::Node* sender);
     // Home button: click, new title scene.
     void menuCloseCallback(engine::Node* sender);
-    // More-games button: click, the more-apps page; the scene stays.
+    // More-games button: click, the more-apps page behind the grown-up's gate; the scene stays.
     void moreBtnCallback(engine::Node* sender);
     // Back or Backspace released: click, new title scene.
     void onKeyReleased(const engine::KeyEvent& key);

@@ -65,6 +65,7 @@ BUTTONS = {
     "play": ("#4CAF50", "#2E7D32", "play"),
     "yes": ("#4CAF50", "#2E7D32", "check"),
     "no": ("#E53935", "#B71C1C", "cross"),
+    "close": ("#9E9E9E", "#616161", "cross"),
 }
 
 
@@ -483,6 +484,50 @@ def shelf(w, h):
     return _shadowed("".join(parts), w, h)
 
 
+def gate_panel(w, h):
+    """The grown-up's gate: a cream board with a blue frame, a soft well on the right for the keypad."""
+    pad = 14
+    return _shadowed(
+        f'<rect x="{pad}" y="{pad + 24}" width="{w - 2 * pad}" height="{h - 2 * pad - 24}" rx="70" fill="#2E86DE"/>'
+        f'<rect x="{pad + 20}" y="{pad + 42}" width="{w - 2 * pad - 40}" height="{h - 2 * pad - 70}" rx="54" fill="#FFF6E0" '
+        f'stroke="#FFFFFF" stroke-width="6"/>'
+        f'<rect x="{w * 0.5}" y="{h * 0.12}" width="{w * 0.44}" height="{h * 0.8}" rx="46" fill="#E3F2FD"/>', w, h)
+
+
+def gate_grownup(w, h):
+    """'Ask a grown-up': a grown-up with a child in a round white badge over a ribbon."""
+    r = min(w, h * 0.78) / 2 - 10
+    cx, cy = w / 2, r + 10
+    body = (f'<circle cx="{cx}" cy="{cy}" r="{r}" fill="#FFFFFF" stroke="#FF9F1C" stroke-width="{r * 0.07}"/>'
+            + art_at("1f468-200d-1f467", cx, cy + r * 0.04, r * 1.35, "gg"))
+    rw, rh = w, h - 2 * r - 10
+    ribbon_svg = ribbon(rw, rh, "Ask a grown-up", colour="#FF9F1C", dark="#D9770A")
+    inner = ribbon_svg[ribbon_svg.index("<g filter"):ribbon_svg.rindex("</svg>")]
+    return _shadowed(body + f'<g transform="translate(0,{2 * r + 4})">{inner}</g>', w, h)
+
+
+def gate_key(w, h, digit):
+    """A keypad key of the gate: a round sky-blue button with its digit."""
+    r = min(w, h) / 2 - min(w, h) * 0.08
+    cx, cy = w / 2, h / 2 - min(w, h) * 0.02
+    body = (f'<circle cx="{cx}" cy="{cy + r * 0.06}" r="{r}" fill="#1B4F8A"/>'
+            f'<circle cx="{cx}" cy="{cy}" r="{r}" fill="#42A5F5" stroke="#FFFFFF" stroke-width="{r * 0.09}"/>'
+            f'<ellipse cx="{cx}" cy="{cy - r * 0.55}" rx="{r * 0.55}" ry="{r * 0.22}" fill="#FFFFFF" opacity="0.25"/>'
+            + K.text(cx, cy + r * 0.36, digit, r * 1.05, family=FONT, stroke="#1B4F8A", stroke_w=r * 0.06))
+    return _shadowed(body, w, h)
+
+
+def gate_dot(w, h, state):
+    """One of the gate's three progress dots: an empty ring, or filled green once a right key is pressed."""
+    r = min(w, h) / 2 - 8
+    if state == "on":
+        body = (f'<circle cx="{w / 2}" cy="{h / 2}" r="{r}" fill="#4CAF50" stroke="#FFFFFF" stroke-width="6"/>'
+                f'<circle cx="{w / 2 - r * 0.3}" cy="{h / 2 - r * 0.3}" r="{r * 0.25}" fill="#FFFFFF" opacity="0.4"/>')
+    else:
+        body = f'<circle cx="{w / 2}" cy="{h / 2}" r="{r}" fill="#FFFFFF" stroke="#B0BEC5" stroke-width="8"/>'
+    return K.doc(w, h, body)
+
+
 def hand(w, h):
     return pictures.sticker(pictures.emoji_art("1f446", w, h, {}), w, h)
 
@@ -517,6 +562,10 @@ DRAW = {
     "water_strip": lambda w, h, a: water_strip(w, h),
     "trolley": lambda w, h, a: trolley(w, h),
     "shelf": lambda w, h, a: shelf(w, h),
+    "gate_panel": lambda w, h, a: gate_panel(w, h),
+    "gate_grownup": lambda w, h, a: gate_grownup(w, h),
+    "gate_key": lambda w, h, a: gate_key(w, h, a[0]),
+    "gate_dot": lambda w, h, a: gate_dot(w, h, a[0]),
 }
 
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -136,7 +138,7 @@ TEST_F(AdBridge, EveryPlacementIsConfiguredForAChildAudience) {
     EXPECT_EQ(ads::plugin::kAudience.maxContentRating, "G");
 }
 
-TEST_F(AdBridge, WithoutAJavaClassPathPelitorDoesNothingAndStartsNoVm) {
+TEST_F(AdBridge, WithoutAJavaClassPathPelitorDoesNothingAndLoadsNoVm) {
     EXPECT_EQ(ads::javaEnvironment(), nullptr);
     Pelitor::showMoreApps();
     Pelitor::showIconAd(100.0f, 100.0f, 10.0f, 10.0f);
@@ -145,10 +147,8 @@ TEST_F(AdBridge, WithoutAJavaClassPathPelitorDoesNothingAndStartsNoVm) {
     EXPECT_EQ(Pelitor::getBannerHeight(), 0);
     EXPECT_EQ(loggedCalls(), (std::vector<std::string>{"showMoreApps", "showIconAd", "isAlertADLoaded",
                                                        "isIconADLoaded", "getBannerHeight"}));
-    JavaVM* vms[1] = {};
-    jsize count = -1;
-    ASSERT_EQ(JNI_GetCreatedJavaVMs(vms, 1, &count), JNI_OK);
-    EXPECT_EQ(count, 0);
+    EXPECT_EQ(ads::javaVM(), nullptr);
+    EXPECT_EQ(dlopen("libjvm.so", RTLD_NOW | RTLD_NOLOAD), nullptr) << "the Java VM library was loaded";
 }
 
 } // namespace

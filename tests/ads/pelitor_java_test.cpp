@@ -12,11 +12,14 @@
 #include <string_view>
 
 // Read only when built with AddressSanitizer, also when the executable is run by hand: the Java VM owns
-// SIGSEGV, and its own allocations (kept until the process ends) stay out of the leak report.
+// SIGSEGV, and its own allocations (kept until the process ends) stay out of the leak report. The leak
+// check leaves thread-local storage out of its scan: libjvm, loaded at run time, has dynamic TLS blocks whose
+// scan crashes the GCC 12 leak checker (and TLS only holds roots, so no leak can hide there).
 extern "C" const char* __asan_default_options() { return SORTMATCH_ADS_ASAN_OPTIONS; }
-extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0:use_tls=0"; }
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libjvm.so\nleak:libjava.so\nleak:libzip.so\nleak:libz.so\n";
+    // The VM's libraries, and the dynamic loader's records of libjvm, which is loaded at run time.
+    return "leak:libjvm.so\nleak:libjava.so\nleak:libzip.so\nleak:libz.so\nleak:add_to_global_resize\n";
 }
 
 namespace {

@@ -17,7 +17,7 @@ namespace {
 TEST(CommandLineTest, ValidOptions) {
     const CommandLineResult r = parseCommandLine(
         {"--headless", "--frame-size", "2160x1080", "--assets", "a", "--data-dir=d", "--start", "7.2", "--seed", "42",
-         "--strict-assets", "--java-classpath", "cp", "--java-class", "org/x/Y", "--script", "s.txt"});
+         "--strict-assets", "--kiosk", "--java-classpath", "cp", "--java-class", "org/x/Y", "--script", "s.txt"});
     ASSERT_EQ(r.error, "");
     const CommandLine& c = r.options;
     EXPECT_TRUE(c.headless);
@@ -30,6 +30,7 @@ TEST(CommandLineTest, ValidOptions) {
     EXPECT_EQ(c.startSub, 2);
     EXPECT_EQ(c.seed, 42u);
     EXPECT_TRUE(c.strictAssets);
+    EXPECT_TRUE(c.kiosk);
     EXPECT_EQ(c.javaClassPath, "cp");
     EXPECT_EQ(c.javaClass, "org/x/Y");
     EXPECT_EQ(c.script, "s.txt");
@@ -39,6 +40,7 @@ TEST(CommandLineTest, ValidOptions) {
     EXPECT_EQ(bot.autoplayWrong, 30);
     EXPECT_FALSE(parseCommandLine({}).options.seed.has_value());
     EXPECT_FALSE(parseCommandLine({}).options.headless);
+    EXPECT_FALSE(parseCommandLine({}).options.kiosk);
 }
 
 TEST(CommandLineTest, BadInputIsNamed) {

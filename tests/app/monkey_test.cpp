@@ -1,6 +1,7 @@
 // A seeded monkey: random input through the real input path (touches weighted toward what is on screen, drags,
 // Back, background and foreground, cancels, touches during transitions) across every scene of the game, with the
-// game's invariants checked after every event and every burst: at most two scenes on the stack, no object held
+// game's invariants checked after every event and every burst: at most two scenes on the stack (three with the
+// grown-up's gate on top), no object held
 // once a finger has let go, never more placements than objects, the play timer still while paused, no asset
 // missing. When Back on the title ends the app, it is
 // launched again.
@@ -196,7 +197,9 @@ protected:
     // The invariants that hold between any two events.
     void checkAlways(const std::string& when) {
         const auto stack = director().sceneStack();
-        ASSERT_LE(stack.size(), 2u) << when;
+        // The grown-up's gate may stand over any scene, the quit confirmation included.
+        const bool gateOnTop = runningSceneClass() == "GrownUpGate";
+        ASSERT_LE(stack.size(), gateOnTop ? 3u : 2u) << when;
         for (engine::Scene* s : stack) {
             auto* g = dynamic_cast<GamePlay*>(s);
             if (!g) continue;
@@ -223,7 +226,7 @@ TEST_F(Monkey, RandomInputAcrossEveryScene) {
 
         // Paused play: beneath the confirmation, or with the app in the background, its timer stands still.
         const auto stack = director().sceneStack();
-        GamePlay* beneath = stack.size() == 2 ? dynamic_cast<GamePlay*>(stack[0]) : nullptr;
+        GamePlay* beneath = stack.size() >= 2 ? dynamic_cast<GamePlay*>(stack[0]) : nullptr;
         GamePlay* playing = director().isAnimating() ? nullptr : runningPlay();
         GamePlay* paused = beneath ? beneath : playing;
         const int timerBefore = paused ? paused->elapsedMinutes * 60 + paused->elapsedSeconds : 0;
@@ -235,7 +238,7 @@ TEST_F(Monkey, RandomInputAcrossEveryScene) {
             continue;
         }
         const auto after = director().sceneStack();
-        const bool stillBeneath = beneath && after.size() == 2 && after[0] == beneath;
+        const bool stillBeneath = beneath && after.size() >= 2 && after[0] == beneath;
         const bool stillAway = wasAway && !director().isAnimating() && runningPlay() == playing;
         if (paused && ((beneath && stillBeneath) || (!beneath && stillAway))) {
             ASSERT_EQ(paused->elapsedMinutes * 60 + paused->elapsedSeconds, timerBefore)

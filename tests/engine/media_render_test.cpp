@@ -92,6 +92,25 @@ TEST_F(MediaEngine, OpacityTintAndBlend) {
     EXPECT_TRUE(sameColor(designPixel(shot, {800, 200}), {178, 128, 128, 255}));
 }
 
+// A pushed scene hides the scenes beneath it unless it is an overlay; a run of overlays shows everything down
+// to the first plain scene. Each overlay here is a half-transparent green veil over the blue base.
+TEST_F(MediaEngine, OverlayScenesDrawOverTheScenesBeneath) {
+    start();
+    scene->addChild(engine::ColorLayer::create(kBlue), -1);
+    auto push = [this](bool overlay) {
+        auto s = std::make_unique<engine::Scene>();
+        s->setOverlay(overlay);
+        s->addChild(engine::ColorLayer::create({0, 255, 0, 128}));
+        director().pushScene(std::move(s));
+        frames(1);
+        return designPixel(screenshot(), {500, 500});
+    };
+    EXPECT_TRUE(sameColor(push(true), {0, 128, 127, 255})) << "one overlay over the base";
+    EXPECT_TRUE(sameColor(push(true), {0, 191, 63, 255})) << "two overlays over the base";
+    EXPECT_TRUE(sameColor(push(false), {0, 128, 0, 255})) << "a plain scene hides everything beneath";
+    EXPECT_TRUE(sameColor(push(true), {0, 191, 0, 255})) << "an overlay over the plain scene shows it only";
+}
+
 // After a resize the design area keeps its size and is scaled to fit, with black bars.
 TEST_F(MediaEngine, ResizedFrameShowsLetterboxBars) {
     start();

@@ -3,6 +3,7 @@
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/sprite.h"
+#include "screens/grown_up_gate.h"
 #include "play/game_play.h"
 #include "screen_fixture.h"
 
@@ -10,8 +11,14 @@
 
 namespace {
 
+// The confirmation's own flow, without the grown-up's gate (the gate's cases are in grown_up_gate_test).
 class ConfirmationTest : public ScreenFixture {
 protected:
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        GrownUpGate::setEnabled(false);
+    }
+
     // Pushes the confirmation over a plain scene and lets one frame pass so that it runs.
     LevelBackScreen* open() {
         base_ = run(std::make_unique<engine::Scene>());

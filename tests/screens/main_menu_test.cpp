@@ -4,6 +4,7 @@
 #include "engine/sprite.h"
 #include "play/game_play.h"
 #include "screen_fixture.h"
+#include "screens/grown_up_gate.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ TEST_F(LevelSelectTest, HomeBackAndBackspaceLeadToTheTitle) {
 }
 
 TEST_F(LevelSelectTest, OtherKeysDoNothingAndMoreGamesStays) {
+    GrownUpGate::setEnabled(false);  // the flow without the gate; grown_up_gate_test covers it with the gate
     run(MainMenu::create());
     seconds(1.0);
     key(engine::Key::Other, "Return");

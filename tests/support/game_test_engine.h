@@ -1,5 +1,6 @@
-// A TestEngine with the game's own state made fresh as well: the globals are reset and the ad log is cleared
-// when it is made, and while an engine runs the ad log is stamped with engine time.
+// A TestEngine with the game's own state made fresh as well: the globals are reset, kiosk mode is off and the
+// ad log is cleared when it is made, and while an engine runs the ad
+// log is stamped with engine time.
 //
 //   GameTestEngine test{{.folderPrefix = "screens_tests_", .assetRoot = SORTMATCH_TEST_ASSETS}};
 //   test.start();   ...   test.stop();   // the ad clock is cleared before the engine goes
@@ -9,6 +10,7 @@
 
 #include "ads/ads.h"
 #include "app/globals.h"
+#include "app/kiosk.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/engine.h"
@@ -21,6 +23,7 @@ class GameTestEngine : public TestEngine {
 public:
     explicit GameTestEngine(Options options) : TestEngine(std::move(options)) {
         resetGlobals();
+        setKioskMode(false);
         ads::clearCallLog();
     }
     ~GameTestEngine() { stop(); }

@@ -8,26 +8,34 @@ import java.util.Map;
 /**
  * Stands in for the maker's ad SDK class: every static method the native bridge may call records its name and
  * arguments, and the ones returning text return what the test chose with setReturn (null when nothing was
- * chosen). Two near misses with other signatures record "WRONG ..." so a bridge calling them shows up.
+ * chosen). Two near misses with other signatures record "WRONG ..." so a bridge calling them shows up. The
+ * thread of the latest call is kept, so a test can see where a call came from and whether that thread ended.
  */
 public final class RecordingAds {
     private static final List<String> calls = new ArrayList<>();
     private static final Map<String, String> returns = new HashMap<>();
+    private static Thread lastThread;
 
     private RecordingAds() {}
 
-    public static void setReturn(String method, String value) { returns.put(method, value); }
+    public static synchronized void setReturn(String method, String value) { returns.put(method, value); }
 
     /** The calls recorded since the last take, one a line, oldest first; clears them. */
-    public static String takeCalls() {
+    public static synchronized String takeCalls() {
         String all = String.join("\n", calls);
         calls.clear();
         return all;
     }
 
-    static void record(String call) { calls.add(call); }
+    /** The thread the latest call was made on, or null before the first. */
+    public static synchronized Thread lastThread() { return lastThread; }
 
-    private static String answer(String method) {
+    static synchronized void record(String call) {
+        calls.add(call);
+        lastThread = Thread.currentThread();
+    }
+
+    private static synchronized String answer(String method) {
         record(method + "()");
         return returns.get(method);
     }

@@ -1,0 +1,13 @@
+// The platform seam: what differs between the desktop and Android, one source file each. desktop.cpp goes
+// into the desktop builds (the program and the library a Java host loads); android.cpp, with SDL's main
+// entry, into the app's library.
+//
+//   platform::debugLog("main", "appEntryHook");   // the system log at debug priority
+#pragma once
+
+namespace platform {
+
+// Desktop: one line "D/<tag>: <text>" on stderr. Android: the system log, debug priority, under tag.
+void debugLog(const char* tag, const char* text);
+
+} // namespace platform
