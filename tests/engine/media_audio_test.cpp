@@ -107,16 +107,21 @@ TEST_F(MediaEngine, Mp3FilesWithoutAudioFramesAreRefusedBeforeDecoding) {
     writeFile("text.mp3", "this is not a sound at all");
     writeFile("badheader.mp3", id3(10) + "\xff\xff\xff\xff");   // sync bits, but every field reserved
     writeFile("tagged.mp3", id3(20) + "\xff\xfb\x90\x64" + std::string(413, '\0'));   // a silent layer III frame
+    writeFile("garbage.wav", std::string(2048, '\x5a'));   // not checked beforehand: the decoder refuses it
 
     engine::Audio& audio = eng->audio();
     ::testing::internal::CaptureStderr();
     for (const std::string& name : refused) audio.playEffect(name);
     audio.playBackgroundMusic("tagonly.mp3", true);
     audio.playEffect("tagged.mp3");
+    audio.playEffect("garbage.wav");
+    audio.playEffect("garbage.wav");
     const std::string err = ::testing::internal::GetCapturedStderr();
     for (const std::string& name : refused)
         EXPECT_NE(err.find("\"" + name + "\" could not be loaded (no MPEG audio frame in it)"), std::string::npos)
             << err;
     EXPECT_EQ(err.find("tagged.mp3\" could not be loaded (no MPEG"), std::string::npos) << err;
-    EXPECT_EQ(eng->assets().missing().size(), 4u + (err.find("tagged.mp3") != std::string::npos));
+    EXPECT_NE(err.find("\"garbage.wav\" could not be loaded ("), std::string::npos) << err;
+    EXPECT_EQ(err.find("\"garbage.wav\" could not be loaded (no MPEG"), std::string::npos) << err;
+    EXPECT_EQ(eng->assets().missing().size(), 5u + (err.find("tagged.mp3") != std::string::npos));
 }
