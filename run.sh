@@ -4,29 +4,38 @@
 #   ./run.sh play [GAME OPTIONS]   install, build the game and its assets, start it in a window
 #   ./run.sh test                  install, build, run every test; then again under AddressSanitizer + UBSan
 #   ./run.sh build                 install and build only
+#   ./run.sh web                   install, build the game for web browsers, serve it on 127.0.0.1
 #
-# Packages come from Debian (apt-get, only those not installed yet) and the art sources from npm (npm ci in
-# assets/). Build folders: build/ (the game, build/sortmatch and build/assets/) and build-asan/ (the sanitizer
-# pass, tests only, reading build/assets/). SORTMATCH_BUILD_DIR and SORTMATCH_ASAN_BUILD_DIR move them.
+# Packages come from Debian (apt-get, only those not installed yet) and the art sources and the browser test's
+# DevTools client from npm (npm ci in assets/ and tests/web/). Build folders: build/ (the game, build/sortmatch
+# and build/assets/), build-asan/ (the sanitizer pass, tests only, reading build/assets/) and build-web/ (the
+# browser build: index.html and the game beside it). SORTMATCH_BUILD_DIR, SORTMATCH_ASAN_BUILD_DIR and
+# SORTMATCH_WEB_BUILD_DIR move them; the browser build's libraries are built once into ~/.cache/sortmatch-web
+# (web/deps.sh). SORTMATCH_WEB_PORT sets the port of ./run.sh web (default 8080).
 set -euo pipefail
 
 # The one list of Debian packages the project needs: build tools and libraries, the Java SDK for the ad
-# bridge, OpenGL drivers for fast headless frames, the asset tool chain (SVG rasteriser, font, speech, audio encoders, Node.js for the art sources) and a
-# virtual display for window tests.
+# bridge, OpenGL drivers for fast headless frames, the asset tool chain (SVG rasteriser, font, speech, pitch
+# shifting, audio encoders, Node.js for the art sources), a speech recogniser for the voice check, a virtual
+# display for window tests, and for the browser build emscripten, the tools that unpack Debian's source
+# packages, and Chromium for its test.
 PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libpugixml-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev
   openjdk-17-jdk-headless
   librsvg2-bin fonts-comic-neue festival festvox-us-slt-hts espeak-ng flite sox libsox-fmt-mp3 lame ffmpeg
-  python3 python3-fonttools nodejs npm
+  rubberband-cli python3 python3-fonttools python3-numpy nodejs npm
+  pocketsphinx pocketsphinx-en-us
   libegl1 libegl-mesa0 libgl1-mesa-dri
   xvfb
+  emscripten dpkg-dev chromium
 )
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 BUILD="${SORTMATCH_BUILD_DIR:-$ROOT/build}"
 ASAN_BUILD="${SORTMATCH_ASAN_BUILD_DIR:-$ROOT/build-asan}"
+WEB_BUILD="${SORTMATCH_WEB_BUILD_DIR:-$ROOT/build-web}"
 JOBS="${SORTMATCH_JOBS:-2}"
 
 say() { printf '\n== %s\n' "$*"; }
@@ -46,13 +55,19 @@ install_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
+# npm ci in $1 when it has a lock file; npm ci starts from scratch each time, so skip it while node_modules
+# matches the lock file.
+npm_ci() {
+  [[ -f "$1/package-lock.json" ]] || return 0
+  local stamp="$1/node_modules/.package-lock.json"
+  if [[ -f "$stamp" && "$stamp" -nt "$1/package-lock.json" ]]; then return; fi
+  say "Installing $2 (npm ci in ${1#"$ROOT"/})"
+  (cd "$1" && npm ci --no-audit --no-fund)
+}
+
 install_art_sources() {
-  [[ -f "$ROOT/assets/package-lock.json" ]] || return 0
-  # npm ci starts from scratch each time; skip it while node_modules matches the lock file.
-  local stamp="$ROOT/assets/node_modules/.package-lock.json"
-  if [[ -f "$stamp" && "$stamp" -nt "$ROOT/assets/package-lock.json" ]]; then return; fi
-  say "Installing the art sources (npm ci)"
-  (cd "$ROOT/assets" && npm ci --no-audit --no-fund)
+  npm_ci "$ROOT/assets" "the art sources"
+  npm_ci "$ROOT/tests/web" "the browser test's DevTools client"
 }
 
 build_game() {
@@ -62,9 +77,22 @@ build_game() {
   cmake --build "$BUILD" -j"$JOBS"
 }
 
+# The browser build into $WEB_BUILD, from the assets the desktop build generated (build_game first).
+build_web() {
+  source "$ROOT/web/emscripten-env.sh"
+  local prefix
+  prefix="$("$ROOT/web/deps.sh")"
+  say "Building the browser version in $WEB_BUILD"
+  emcmake cmake -S "$ROOT" -B "$WEB_BUILD" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+    -DSORTMATCH_TESTS=OFF -DSORTMATCH_BENCH=OFF -DSORTMATCH_ASSETS=OFF -DSORTMATCH_WEB_ASSETS="$BUILD/assets"
+  cmake --build "$WEB_BUILD" -j"$JOBS"
+}
+
 run_tests() {
-  build_game -DSORTMATCH_TESTS=ON -DSORTMATCH_BENCH=ON -DSORTMATCH_ASSETS=ON
-  say "Tests"
+  build_game -DSORTMATCH_TESTS=ON -DSORTMATCH_BENCH=ON -DSORTMATCH_ASSETS=ON -DSORTMATCH_WEB_BUILD_DIR="$WEB_BUILD"
+  build_web
+  say "Tests (the browser test among them)"
   ctest --test-dir "$BUILD" -j"$JOBS" --output-on-failure
 
   say "Building the tests with AddressSanitizer and UndefinedBehaviorSanitizer in $ASAN_BUILD"
@@ -85,7 +113,7 @@ run_tests() {
 }
 
 usage() {
-  sed -n '2,10p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
+  sed -n '2,14p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
 }
 
 command="${1:-}"
@@ -112,6 +140,15 @@ case "$command" in
     install_packages
     install_art_sources
     build_game "$@"
+    ;;
+  web)
+    install_packages
+    install_art_sources
+    build_game -DSORTMATCH_TESTS=OFF -DSORTMATCH_BENCH=OFF -DSORTMATCH_ASSETS=ON
+    build_web
+    port="${SORTMATCH_WEB_PORT:-8080}"
+    say "The game is at http://127.0.0.1:$port/ (Ctrl-C stops the server)"
+    exec python3 -m http.server --bind 127.0.0.1 --directory "$WEB_BUILD" "$port"
     ;;
   *)
     usage

@@ -80,6 +80,8 @@ bool AppShell::applicationDidFinishLaunching() {
 
 void AppShell::applicationDidEnterBackground() {
     engine::Engine& eng = engine::Engine::get();
+    // The touch in progress will not end here: its listeners hear a cancel now, before the frames stop.
+    eng.director().cancelTouch();
     eng.director().stopAnimation();
     eng.audio().pauseBackgroundMusic();
     eng.audio().pauseAllEffects();

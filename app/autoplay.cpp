@@ -3,7 +3,9 @@
 #include "app/driver_input.h"
 #include "app/game_dump.h"
 #include "app/globals.h"
+#include "play/target_zones.h"
 
+#include <cmath>
 #include <ostream>
 #include <unordered_map>
 
@@ -99,13 +101,24 @@ Autoplay::Autoplay(AutoplayOptions options) : options_(options) {
 
 bool Autoplay::done() const { return finished_ || stuck_; }
 
-int Autoplay::exitCode() const { return finished_ && results_.size() >= plan_.size() ? 0 : 1; }
+int Autoplay::exitCode() const {
+    return finished_ && results_.size() >= plan_.size() && wrongCounted_.empty() ? 0 : 1;
+}
 
 void Autoplay::printSummary(std::ostream& out) const {
     for (const Result& r : results_)
         out << r.ml << '.' << r.sl << " placed " << r.placed << '/' << r.objects << " stars " << r.stars
             << " seconds " << r.seconds << '\n';
     out << "autoplay: " << results_.size() << " sub-levels completed\n";
+    if (wrongDrops_ > 0) {
+        if (wrongCounted_.empty()) {
+            out << "autoplay: " << wrongDrops_ << " wrong drops, all sent home\n";
+        } else {
+            out << "autoplay: " << wrongDrops_ << " wrong drops, " << wrongCounted_.size() << " counted:";
+            for (const std::string& w : wrongCounted_) out << ' ' << w;
+            out << '\n';
+        }
+    }
     if (stuck_) out << "autoplay: stuck after " << now_ << " s of game time in " << lastScene_ << "\n";
 }
 
@@ -219,6 +232,10 @@ void Autoplay::playScene(const json& dump, const json& scene) {
         continueDrag(dump, scene);
         return;
     }
+    if (checkIndex_ >= 0) {
+        checkWrongDrop(scene);
+        if (checkIndex_ >= 0) return;
+    }
     if (state.at("indications").empty() || placed >= objects || now_ < quietUntil_) return;
 
     const int held = state.at("pickedIndex").get<int>();
@@ -310,7 +327,12 @@ void Autoplay::continueDrag(const json& dump, const json& scene) {
             goal = centreOf(area);
         }
 
-        if (drag_.wrong) {
+        const json& globals = dump.at("globals");
+        const int ml = globals.at("MainLevel").get<int>(), sl = globals.at("SubLevel").get<int>();
+        if (const auto inZone = onShadow ? std::nullopt
+                                         : zonePoint(ml, sl, integer(object, "tag"), drag_.wrong, offset, win)) {
+            goal = *inZone;
+        } else if (drag_.wrong) {
             std::vector<Vec2> spots;
             for (int gx = 0; gx < 16; ++gx) {
                 for (int gy = 0; gy < 10; ++gy) {
@@ -332,10 +354,58 @@ void Autoplay::continueDrag(const json& dump, const json& scene) {
     }
     case DragStage::Aimed:
         touch(TouchPhase::Up, drag_.release);
-        if (drag_.wrong && drag_.index < static_cast<int>(wrongDone_.size())) wrongDone_[drag_.index] = true;
+        if (drag_.wrong && drag_.index < static_cast<int>(wrongDone_.size())) {
+            wrongDone_[drag_.index] = true;
+            ++wrongDrops_;
+            checkIndex_ = drag_.index;
+        }
         drag_ = {};
         return;
     }
+}
+
+std::optional<Vec2> Autoplay::zonePoint(int ml, int sl, int tag, bool wrong, Vec2 offset, Size win) {
+    const zones::SubLevelZones& all = zones::forSubLevel(ml, sl);
+    std::vector<const zones::Zone*> candidates;
+    for (const zones::Zone& z : all.zones)
+        if ((z.target == tag) != wrong) candidates.push_back(&z);
+    if (candidates.empty()) return std::nullopt;
+    const zones::Zone& zone = *candidates[std::uniform_int_distribution<std::size_t>(0, candidates.size() - 1)(rng_)];
+    const Vec2 centre{win.width / 2, win.height / 2};
+    const Rect b = zone.bounds();
+    std::uniform_real_distribution<float> x(b.minX(), b.maxX()), y(b.minY(), b.maxY());
+    for (int tries = 0; tries < 1000; ++tries) {
+        const Vec2 at{x(rng_), y(rng_)};
+        const Vec2 p = at + centre;
+        if (zone.contains(at) && inside(p, win) && inside(p - offset, win)) return p;
+    }
+    return std::nullopt;
+}
+
+void Autoplay::checkWrongDrop(const json& scene) {
+    const json& state = scene.at("state");
+    const json& ids = state.at("dragObjects");
+    if (checkIndex_ >= static_cast<int>(ids.size())) {
+        checkIndex_ = -1;
+        return;
+    }
+    std::unordered_map<int, const json*> byId;
+    indexById(scene, byId);
+    auto it = byId.find(ids.at(checkIndex_).get<int>());
+    if (it == byId.end()) {
+        checkIndex_ = -1;
+        return;
+    }
+    const json& o = *it->second;
+    if (integer(o, "actions") != 0 && integer(o, "tag", -1) != -1) return;  // still on its way
+    const Vec2 home = vec(state.at("startPositions").at(checkIndex_));
+    const Vec2 at = vec(o.at("world"));
+    const bool sentHome = integer(o, "tag", -1) != -1 && o.at("scale").at(0).get<float>() != 0 &&
+                          std::abs(at.x - home.x) < 0.5f && std::abs(at.y - home.y) < 0.5f;
+    if (!sentHome && open_)
+        wrongCounted_.push_back(std::to_string(open_->ml) + "." + std::to_string(open_->sl) + " object " +
+                                std::to_string(checkIndex_));
+    checkIndex_ = -1;
 }
 
 void Autoplay::onPanel(const json& dump, const json& panel) {

@@ -8,9 +8,11 @@
 //
 // Plan: with fromStart, the sub-levels startSub .. last of main level startMain (the game starts in that play
 // scene); otherwise all seventeen, main level 1 to 8, reached from the title's play button and the level select.
-// In a play scene it drags the highest-index object that can be picked onto a place where its drop counts (the
-// drop area of its target, or its shadow); with wrongPercent P it first drops P percent of the objects (drawn
-// from its own generator) somewhere the drop is wrong. On the completion panel it presses Next while Next is
+// In a play scene it drags the highest-index object that can be picked onto a place where its drop counts: a
+// random point inside its target's zone (its shadow in the shadow sub-levels); with wrongPercent P it first
+// drops P percent of the objects (drawn from its own generator) at a random point inside another target's zone
+// (beside the shadow), and checks that each such drop was turned away: a wrong drop that counted makes the
+// exit code non-zero and is named in the summary. On the completion panel it presses Next while Next is
 // enabled and the panel's Menu button when it is dimmed. It gives up (done, non-zero exit) when nothing has
 // moved forward for kStuckSeconds of game time.
 #pragma once
@@ -69,6 +71,11 @@ private:
     void touch(TouchPhase phase, engine::Vec2 p);
     void progress(double now);
     bool wantsWrongDrop(int index);
+    // A random point inside a zone of the target (or, wrong, of another target), where the held picture's
+    // centre can go without the finger leaving the window; nothing when no zone of that kind is listed.
+    std::optional<engine::Vec2> zonePoint(int ml, int sl, int tag, bool wrong, engine::Vec2 offset, engine::Size win);
+    // After a wrong drop: waits until the object has stopped, then notes whether it was sent home.
+    void checkWrongDrop(const nlohmann::json& scene);
 
     AutoplayOptions options_;
     std::vector<Planned> plan_;
@@ -79,6 +86,9 @@ private:
     std::vector<std::int8_t> wrongDecided_;  // per object index: -1 undecided, 0 right first, 1 wrong first
     std::vector<bool> wrongDone_;
     Drag drag_;
+    int checkIndex_ = -1;                  // the object of the last wrong drop, until it has been checked
+    int wrongDrops_ = 0;
+    std::vector<std::string> wrongCounted_;  // "ML.SL object i" for every wrong drop that counted
     std::optional<engine::Vec2> pendingUp_;  // the second half of a tap
     double now_ = 0;
     double quietUntil_ = 0;                // no new decision before this time

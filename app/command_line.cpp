@@ -36,6 +36,7 @@ const std::map<std::string, FlagHandler>& flags() {
         {"--headless", [](CommandLine& c) { c.headless = true; }},
         {"--autoplay", [](CommandLine& c) { c.autoplay = true; }},
         {"--strict-assets", [](CommandLine& c) { c.strictAssets = true; }},
+        {"--show-zones", [](CommandLine& c) { c.showZones = true; }},
         {"--kiosk", [](CommandLine& c) { c.kiosk = true; }},
         {"--help", [](CommandLine& c) { c.help = true; }},
         {"-h", [](CommandLine& c) { c.help = true; }},
@@ -180,6 +181,7 @@ A sorting and matching game. Without options it opens a window and plays from th
   --kiosk                 in a window: fullscreen, and no key or window button ends the app without the
                           grown-up's gate (Escape and Backspace never end it)
   --seed N                seed the random generator with N (otherwise it is never seeded)
+  --show-zones            outline the target zones in every play scene (for checking them against the art)
   --java-classpath DIR    class path of the ad SDK's Java classes (starts a Java VM on first use)
   --java-class NAME       slash-separated name of the ad SDK's Java class
   --help                  show this text

@@ -6,7 +6,8 @@
 //
 // Options (each value may also be given as --option=value):
 //   --headless  --frame-size WxH  --assets DIR  --data-dir DIR  --start ML.SL  --script FILE  --autoplay
-//   --autoplay-wrong P  --strict-assets  --kiosk  --seed N  --java-classpath DIR  --java-class NAME  --help  --version
+//   --autoplay-wrong P  --strict-assets  --kiosk  --seed N  --show-zones  --java-classpath DIR  --java-class NAME
+//   --help  --version
 // Anything else, a missing or malformed value, or a combination that means nothing is an error whose text says
 // what is wrong; the caller exits with kBadCommandLineExit.
 #pragma once
@@ -33,6 +34,7 @@ struct CommandLine {
     bool strictAssets = false;
     bool kiosk = false;                 // nothing but the grown-up's gate ends the app; fullscreen in a window
     std::optional<unsigned> seed;       // absent: rand() is never seeded
+    bool showZones = false;             // the debug drawing of the target zones
     std::string javaClassPath;          // empty: no Java VM for the ad SDK
     std::string javaClass;              // empty: the build's default class
     bool help = false;

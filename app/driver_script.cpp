@@ -7,8 +7,11 @@
 #include "engine/store.h"
 #include "engine/view.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -28,8 +31,21 @@ bool parseDouble(const std::string& text, double& out) {
     const char* begin = text.data();
     const char* end = begin + text.size();
     if (begin != end && *begin == '+') ++begin;
+#if defined(__cpp_lib_to_chars)
     auto [ptr, ec] = std::from_chars(begin, end, out);
     return ec == std::errc() && ptr == end && std::isfinite(out);
+#else
+    // No floating-point from_chars in this standard library (clang 14's libc++: the browser build): strtod in
+    // the "C" locale, refusing what from_chars refuses (a space or sign first, hexadecimal).
+    const std::string number(begin, end);
+    if (number.empty() || std::isspace(static_cast<unsigned char>(number[0])) || number[0] == '+' ||
+        number.find_first_of("xX") != std::string::npos)
+        return false;
+    char* stop = nullptr;
+    errno = 0;
+    out = std::strtod(number.c_str(), &stop);
+    return errno == 0 && stop == number.c_str() + number.size() && std::isfinite(out);
+#endif
 }
 
 // Times longer than a day of frames, and points this far outside any screen, are typing mistakes; refusing them

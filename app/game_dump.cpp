@@ -47,7 +47,7 @@ nlohmann::json makeStateDump() {
     const engine::MusicRecord& music = eng.audio().music();
     nlohmann::json effects = nlohmann::json::array();
     for (const engine::EffectRecord& e : eng.audio().effects()) effects.push_back({{"file", e.file}, {"t", e.t}});
-    out["audio"] = {{"music", {{"file", music.file}, {"state", music.state}, {"loop", music.loop}}},
+    out["audio"] = {{"music", {{"file", music.file}, {"state", music.state}, {"loop", music.loop}, {"gainDb", music.gainDb}}},
                     {"effects", effects}};
 
     nlohmann::json calls = nlohmann::json::array();

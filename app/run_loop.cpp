@@ -13,6 +13,7 @@
 #include "engine/scene.h"
 #include "engine/view.h"
 #include "play/game_play.h"
+#include "play/target_zones.h"
 
 #if __has_include("app/autoplay.h")
 #include "app/autoplay.h"
@@ -34,11 +35,7 @@ namespace {
 
 engine::Director& director() { return engine::Engine::get().director(); }
 
-// One frame of the game: the director's step, then the ad plugin's due reports.
-void stepFrame() {
-    director().stepFrame();
-    ads::update(director().time());
-}
+void stepFrame() { stepGameFrame(); }
 
 bool envSet(const char* name) {
     const char* v = std::getenv(name);
@@ -165,6 +162,28 @@ std::string checkAssetFolder(const std::filesystem::path& folder) {
 
 int launchAndRun(const CommandLine& options, std::optional<DriverScript> script) {
     engine::Director& d = director();
+    launchGame(options);
+    AppShell& app = *appShell();
+
+    int status = 0;
+    if (script) status = runScript(app, options, std::move(*script));
+    else if (options.autoplay) status = runAutoplay(app, options);
+    else if (!options.headless) runWindowed(app, {});
+
+    d.reset();
+    destroyAppShell();
+    setKioskMode(false);
+    return status;
+}
+
+} // namespace
+
+void stepGameFrame() {
+    director().stepFrame();
+    ads::update(director().time());
+}
+
+void launchGame(const CommandLine& options) {
     ads::setClock([] { return director().time(); });
     ads::setViewGeometry([] {
         const engine::View* view = director().view();
@@ -187,20 +206,19 @@ int launchAndRun(const CommandLine& options, std::optional<DriverScript> script)
     }
     app.initGLContextAttrs();
     app.applicationDidFinishLaunching();
-    if (d.view()) applyKioskWindow(*d.view());
-
-    int status = 0;
-    if (script) status = runScript(app, options, std::move(*script));
-    else if (options.autoplay) status = runAutoplay(app, options);
-    else if (!options.headless) runWindowed(app, {});
-
-    d.reset();
-    destroyAppShell();
-    setKioskMode(false);
-    return status;
+    if (director().view()) applyKioskWindow(*director().view());
 }
 
-} // namespace
+engine::EngineConfig engineConfigFor(const CommandLine& options, const std::filesystem::path& executable) {
+    engine::EngineConfig config;
+    config.headless = options.headless;
+    config.frameWidth = options.frameWidth;
+    config.frameHeight = options.frameHeight;
+    config.assetRoot = options.assets.empty() ? executable.parent_path() / SORTMATCH_DEFAULT_ASSETS : options.assets;
+    config.dataDir = options.dataDir;
+    config.strictAssets = options.strictAssets;
+    return config;
+}
 
 int runGame(const CommandLine& options, const std::filesystem::path& executable) {
     if (!options.headless && !displayAvailable()) {
@@ -231,22 +249,15 @@ int runGame(const CommandLine& options, const std::filesystem::path& executable)
             return kRunFailedExit;
         }
     }
-    const std::filesystem::path assetRoot =
-        options.assets.empty() ? executable.parent_path() / SORTMATCH_DEFAULT_ASSETS : options.assets;
-    if (std::string error = checkAssetFolder(assetRoot); !error.empty()) {
+    const engine::EngineConfig config = engineConfigFor(options, executable);
+    if (std::string error = checkAssetFolder(config.assetRoot); !error.empty()) {
         std::cerr << "sortmatch: " << error << "\n";
         return kBadCommandLineExit;
     }
 
     if (options.seed) std::srand(*options.seed);
+    zones::setOutlined(options.showZones);
 
-    engine::EngineConfig config;
-    config.headless = options.headless;
-    config.frameWidth = options.frameWidth;
-    config.frameHeight = options.frameHeight;
-    config.assetRoot = assetRoot;
-    config.dataDir = options.dataDir;
-    config.strictAssets = options.strictAssets;
 
     int status = 0;
     std::vector<std::string> missing;

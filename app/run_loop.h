@@ -18,6 +18,7 @@
 #pragma once
 
 #include "app/command_line.h"
+#include "engine/engine.h"
 
 #include <filesystem>
 
@@ -27,3 +28,12 @@ inline constexpr int kMissingAssetsExit = 3;
 inline constexpr double kAutoplayTimeLimitSeconds = 4 * 60 * 60;
 
 int runGame(const CommandLine& options, const std::filesystem::path& executable);
+
+// The pieces runGame is made of, for a platform that owns the frame loop itself (the browser page calls one
+// frame at a time):
+//   engine::Engine eng(engineConfigFor(options, "/sortmatch"));   // assets/ beside the executable by default
+//   launchGame(options);          // ad bridge hooks, the entry hook, --start's first scene, launch
+//   stepGameFrame();              // once a frame: the director's step, then ads::update
+engine::EngineConfig engineConfigFor(const CommandLine& options, const std::filesystem::path& executable);
+void launchGame(const CommandLine& options);
+void stepGameFrame();

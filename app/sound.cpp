@@ -12,6 +12,10 @@ void playSFX(const std::string& name) {
     if (isVoiceOn()) engine::Engine::get().audio().playEffect(name, false, 1.0f, 0.0f, 1.0f);
 }
 
+void playVoice(const std::string& name) {
+    if (isVoiceOn()) engine::Engine::get().audio().playEffect(name, false, 1.0f, 0.0f, 1.0f, true);
+}
+
 void startMusicIfAllowed() {
     if (isMusicOn()) engine::Engine::get().audio().playBackgroundMusic(kMusicFile, true);
 }

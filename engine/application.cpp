@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -21,6 +22,8 @@ bool Application::handleEvent(const SDL_Event& e) {
     auto goBackground = [this] {
         if (inBackground_) return;
         inBackground_ = true;
+        mouseDown_ = false;  // the application cancels the touch in progress
+        fingerDown_ = false;
         applicationDidEnterBackground();
     };
     auto goForeground = [this] {
@@ -29,20 +32,45 @@ bool Application::handleEvent(const SDL_Event& e) {
         applicationWillEnterForeground();
     };
 
+    // A finger's position is a fraction of the window.
+    auto fingerToDesign = [view, &toDesign](const SDL_TouchFingerEvent& f) {
+        const Size win = view ? view->windowSize() : Size{1, 1};
+        return toDesign(static_cast<int>(std::lround(f.x * win.width)), static_cast<int>(std::lround(f.y * win.height)));
+    };
+
+    // One finger at a time: the first finger down, or the left button, is the touch until it is lifted; SDL's
+    // mouse copies of finger events (SDL_TOUCH_MOUSEID) are dropped, the finger events carry that touch.
     switch (e.type) {
     case SDL_QUIT:
         return false;
+    case SDL_FINGERDOWN:
+        if (!mouseDown_ && !fingerDown_) {
+            fingerDown_ = true;
+            fingerId_ = e.tfinger.fingerId;
+            director.touchBegan(fingerToDesign(e.tfinger));
+        }
+        break;
+    case SDL_FINGERMOTION:
+        if (fingerDown_ && e.tfinger.fingerId == fingerId_) director.touchMoved(fingerToDesign(e.tfinger));
+        break;
+    case SDL_FINGERUP:
+        if (fingerDown_ && e.tfinger.fingerId == fingerId_) {
+            fingerDown_ = false;
+            director.touchEnded(fingerToDesign(e.tfinger));
+        }
+        break;
     case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;
+        if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_ && !fingerDown_) {
             mouseDown_ = true;
             director.touchBegan(toDesign(e.button.x, e.button.y));
         }
         break;
     case SDL_MOUSEMOTION:
-        if (mouseDown_) director.touchMoved(toDesign(e.motion.x, e.motion.y));
+        if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID) director.touchMoved(toDesign(e.motion.x, e.motion.y));
         break;
     case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+        if (e.button.button == SDL_BUTTON_LEFT && mouseDown_ && e.button.which != SDL_TOUCH_MOUSEID) {
             mouseDown_ = false;
             director.touchEnded(toDesign(e.button.x, e.button.y));
         }
@@ -64,6 +92,14 @@ bool Application::handleEvent(const SDL_Event& e) {
         break;
     }
     case SDL_WINDOWEVENT:
+        // The window loses the mouse in the middle of a press (another window takes the focus): its release
+        // will not come here, so the touch is cancelled.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
+            mouseDown_ = false;
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            director.touchCancelled(toDesign(x, y));
+        }
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) goBackground();
         if (e.window.event == SDL_WINDOWEVENT_RESTORED) goForeground();
         break;

@@ -5,10 +5,13 @@
 //   app.initGLContextAttrs();  app.applicationDidFinishLaunching();
 //   app.runWindowLoop();      // until the director ends; maps SDL events to touches, keys and lifecycle
 //
-// Event mapping: left mouse = the finger; Escape and the Android Back key (AC_BACK) = Key::Back;
+// Event mapping: left mouse or the first finger on a touch screen = the finger (one at a time; SDL's mouse
+// copies of touches are ignored); Escape and the Android Back key (AC_BACK) = Key::Back;
 // Backspace = Key::Backspace; F3 toggles the frame statistics; window minimised / restored and SDL's app
 // lifecycle events = background / foreground.
 #pragma once
+
+#include <cstdint>
 
 union SDL_Event;
 
@@ -29,6 +32,8 @@ public:
 
 private:
     bool mouseDown_ = false;
+    bool fingerDown_ = false;
+    std::int64_t fingerId_ = 0;  // the SDL_FingerID of the finger that is the touch
     bool inBackground_ = false;
 };
 

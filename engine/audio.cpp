@@ -6,8 +6,10 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <unordered_map>
 
 namespace engine {
@@ -78,7 +80,25 @@ bool openMixer(bool realDevice) {
     return true;
 }
 
+// Seconds of sound in a decoded chunk, in the mixer's output format.
+double chunkSeconds(const Mix_Chunk* chunk) {
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (!chunk || Mix_QuerySpec(&rate, &format, &channels) == 0 || rate <= 0 || channels <= 0) return 0;
+    const int bytesPerFrame = SDL_AUDIO_BITSIZE(format) / 8 * channels;
+    return static_cast<double>(chunk->alen) / bytesPerFrame / rate;
+}
+
 } // namespace
+
+double MusicDucker::advance(double dt, bool voiceSounding) {
+    if (dt <= 0) return gainDb_;
+    if (voiceSounding)
+        gainDb_ = std::max(kDepthDb, gainDb_ + kDepthDb * dt / kAttackS);
+    else
+        gainDb_ = std::min(0.0, gainDb_ - kDepthDb * dt / kReleaseS);
+    return gainDb_;
+}
 
 Audio::Audio(Assets& assets, bool withDevice, std::function<double()> clock)
     : assets_(assets), clock_(std::move(clock)), withDevice_(withDevice) {
@@ -93,6 +113,8 @@ void Audio::open() {
     if (playing || openMixer(false)) {
         device_ = std::make_unique<Device>();
         device_->playing = playing;
+        appliedMusicVolume_ = -1;
+        applyMusicGain();
     } else {
         std::fprintf(stderr, "warning: audio decoding unavailable (%s)\n", SDL_GetError());
     }
@@ -152,7 +174,7 @@ void Audio::resumeBackgroundMusic() {
     if (device_ && device_->playing) Mix_ResumeMusic();
 }
 
-int Audio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
+int Audio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain, bool ducksMusic) {
     reopenAfterEnd();
     EffectRecord record;
     record.file = file;
@@ -177,6 +199,12 @@ int Audio::playEffect(const std::string& file, bool loop, float pitch, float pan
         found = device_->chunks.emplace(file, chunk).first;
     }
     Mix_Chunk* chunk = found->second;
+    if (chunk && ducksMusic) {
+        // A paused mixer holds new effects too (quit confirmation): the voice's time counts from its resume.
+        const double length = loop ? std::numeric_limits<double>::infinity() : chunkSeconds(chunk);
+        voiceEnds_.push_back(effectsPaused_ ? length : record.t + length);
+        update();   // the music starts to fall in the frame the voice starts
+    }
     if (!chunk || !device_->playing) return -1;
 
     int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
@@ -192,16 +220,46 @@ int Audio::playEffect(const std::string& file, bool loop, float pitch, float pan
 void Audio::pauseAllEffects() {
     recordControl("pause");
     if (device_ && device_->playing) Mix_Pause(-1);
+    if (effectsPaused_) return;
+    update();
+    effectsPaused_ = true;
+    pausedAt_ = clock_ ? clock_() : 0.0;
+    for (double& end : voiceEnds_) end -= pausedAt_;   // now: the time each voice has left
 }
 
 void Audio::resumeAllEffects() {
     recordControl("resume");
     if (device_ && device_->playing) Mix_Resume(-1);
+    if (!effectsPaused_) return;
+    update();
+    effectsPaused_ = false;
+    const double now = clock_ ? clock_() : 0.0;
+    for (double& end : voiceEnds_) end += now;
 }
 
 void Audio::stopAllEffects() {
     recordControl("stop");
     if (device_ && device_->playing) Mix_HaltChannel(-1);
+    update();
+    voiceEnds_.clear();
+}
+
+void Audio::update() {
+    const double now = clock_ ? clock_() : 0.0;
+    if (!effectsPaused_)
+        std::erase_if(voiceEnds_, [now](double end) { return end <= now; });
+    ducker_.advance(now - updatedAt_, !effectsPaused_ && !voiceEnds_.empty());
+    updatedAt_ = now;
+    applyMusicGain();
+}
+
+void Audio::applyMusicGain() {
+    music_.gainDb = ducker_.gainDb();
+    if (!device_) return;
+    const int volume = static_cast<int>(std::lround(MIX_MAX_VOLUME * std::pow(10.0, music_.gainDb / 20.0)));
+    if (volume == appliedMusicVolume_) return;
+    Mix_VolumeMusic(volume);
+    appliedMusicVolume_ = volume;
 }
 
 void Audio::end() {

@@ -6,10 +6,17 @@
 //   audio.playEffect("btnClick.mp3", false, 1.0f, 0.0f, 1.0f);
 //   audio.pauseAllEffects(); audio.resumeAllEffects(); audio.stopAllEffects();
 //   audio.end();                                 // shuts the device down; a later play opens it again
+//   audio.playEffect("instruction_1.mp3", false, 1, 0, 1, true);   // a voice: the music ducks under it
+//   audio.update();                              // once a frame (the director calls it): the music's gain
 //
-// Records (for the state dump): the music file, state ("playing", "paused", "stopped" or "none") and loop flag,
-// every effect played since start with the engine time it was played at, and every pause, resume and stop of all
-// effects ("pause", "resume", "stop") in order.
+// Ducking: while an effect played with ducksMusic sounds, the music falls by MusicDucker::kDepthDb over
+// kAttackS and comes back over kReleaseS after the last such effect ends. An effect sounds from the engine
+// time it was played for its decoded length; paused effects do not sound, stopped ones have ended. The gain
+// moves with the engine clock, frame by frame, so a headless run ducks exactly as a real one.
+//
+// Records (for the state dump): the music file, state ("playing", "paused", "stopped" or "none"), loop flag and
+// gain in dB (0, or below while ducked), every effect played since start with the engine time it was played at,
+// and every pause, resume and stop of all effects ("pause", "resume", "stop") in order.
 #pragma once
 
 #include <filesystem>
@@ -39,6 +46,23 @@ struct MusicRecord {
     std::string file;
     std::string state = "none";
     bool loop = false;
+    double gainDb = 0;
+};
+
+// The music's gain against time while voices come and go: falls at a steady rate in dB to kDepthDb within
+// kAttackS of a voice starting, rises back to 0 dB within kReleaseS of the last voice ending.
+class MusicDucker {
+public:
+    static constexpr double kDepthDb = -15.0;
+    static constexpr double kAttackS = 0.1;
+    static constexpr double kReleaseS = 0.4;
+
+    // Moves the gain on by dt seconds, down while a voice sounds and up otherwise; returns it in dB.
+    double advance(double dt, bool voiceSounding);
+    double gainDb() const { return gainDb_; }
+
+private:
+    double gainDb_ = 0;
 };
 
 class Audio {
@@ -55,8 +79,9 @@ public:
     void resumeBackgroundMusic();
     bool isBackgroundMusicPlaying() const { return music_.state == "playing"; }
 
+    // ducksMusic: the effect is a voice, and the music ducks while it sounds.
     int playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
-                   float gain = 1.0f);
+                   float gain = 1.0f, bool ducksMusic = false);
     void pauseAllEffects();
     void resumeAllEffects();
     void stopAllEffects();
@@ -64,6 +89,8 @@ public:
     void end();
     // True when sound actually reaches a device.
     bool hasDevice() const;
+    // Moves the music's ducking on to the engine's present time. Called once a frame.
+    void update();
 
     const MusicRecord& music() const { return music_; }
     const std::vector<EffectRecord>& effects() const { return effects_; }
@@ -73,6 +100,7 @@ private:
     struct Device;
     void open();
     void reopenAfterEnd();
+    void applyMusicGain();
     Assets& assets_;
     std::function<double()> clock_;
     bool withDevice_ = false;
@@ -82,6 +110,14 @@ private:
     std::vector<EffectRecord> effects_;
     std::vector<EffectControlRecord> effectControls_;
     void recordControl(const char* call) { effectControls_.push_back({call, clock_ ? clock_() : 0.0}); }
+    // Engine times at which the voices now sounding end (infinity for a looping one); while effects are
+    // paused, the time each had left.
+    std::vector<double> voiceEnds_;
+    bool effectsPaused_ = false;
+    double pausedAt_ = 0;
+    double updatedAt_ = 0;
+    MusicDucker ducker_;
+    int appliedMusicVolume_ = -1;
 };
 
 } // namespace engine

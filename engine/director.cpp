@@ -234,6 +234,7 @@ void Director::stepFrame() {
     Impl& m = *impl_;
     if (!animating_) {
         m.input.clear();
+        if (frameEndHook_) frameEndHook_();
         return;
     }
     FrameScope scope;
@@ -251,6 +252,7 @@ void Director::stepFrame() {
     }
     applySceneChanges();
     Node::endFrameStamp();
+    if (frameEndHook_) frameEndHook_();
 }
 
 void Director::advanceRunningScene(double dt) {
@@ -394,6 +396,13 @@ void Director::touchBegan(Vec2 p) { impl_->input.push_back({Impl::EventKind::Beg
 void Director::touchMoved(Vec2 p) { impl_->input.push_back({Impl::EventKind::Moved, p, {}}); }
 void Director::touchEnded(Vec2 p) { impl_->input.push_back({Impl::EventKind::Ended, p, {}}); }
 void Director::touchCancelled(Vec2 p) { impl_->input.push_back({Impl::EventKind::Cancelled, p, {}}); }
+
+void Director::cancelTouch() {
+    if (!animating_) return;  // stopped frames deliver no input, and none is claimed any more
+    FrameScope scope;
+    impl_->input.push_back({Impl::EventKind::Cancelled, impl_->touchStart, {}});
+    deliverInput();
+}
 void Director::keyReleased(const KeyEvent& key) { impl_->input.push_back({Impl::EventKind::Key, {}, key}); }
 
 void Director::reset() {

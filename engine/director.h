@@ -28,6 +28,7 @@
 #include "engine/input.h"
 #include "engine/node.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,8 +81,10 @@ public:
     void stopAnimation() { animating_ = false; }
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
-    // One frame: deliver queued input, advance the running scene by animationInterval(), apply scene changes.
+    // One frame: deliver queued input, advance the running scene by animationInterval(), apply scene changes,
+    // then call the frame-end hook (the engine moves the music's ducking on there), also while stopped.
     void stepFrame();
+    void setFrameEndHook(std::function<void()> hook) { frameEndHook_ = std::move(hook); }
     // Draws the current frame into the view's renderer (no present).
     void drawFrame(Renderer& renderer);
     double time() const { return time_; }        // simulated seconds since launch
@@ -92,6 +95,10 @@ public:
     void touchMoved(Vec2 p);
     void touchEnded(Vec2 p);
     void touchCancelled(Vec2 p);
+    // The platform takes the touch in progress away (the app goes to the background): the input queued so
+    // far, then a cancel of that touch, are delivered at once, not with the next frame. Nothing when no
+    // touch is claimed.
+    void cancelTouch();
     void keyReleased(const KeyEvent& key);
 
     // Destroys all scenes now (used at shutdown and between tests).
@@ -109,6 +116,7 @@ private:
     std::unique_ptr<View> view_;
     void drawStats(Renderer& renderer);
     bool displayStats_ = false;
+    std::function<void()> frameEndHook_;
     std::string statsFont_;
     double interval_ = 1.0 / 60.0;
     bool ending_ = false;

@@ -47,6 +47,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     director_ = std::make_unique<Director>();
     audio_ = std::make_unique<Audio>(*assets_, !config_.headless,
                                      [this] { return director_ ? director_->time() : 0.0; });
+    director_->setFrameEndHook([this] { audio_->update(); });
 }
 
 Engine::~Engine() {

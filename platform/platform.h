@@ -1,6 +1,7 @@
-// The platform seam: what differs between the desktop and Android, one source file each. desktop.cpp goes
-// into the desktop builds (the program and the library a Java host loads); android.cpp, with SDL's main
-// entry, into the app's library.
+// The platform seam: what differs between the desktop, Android and the browser, one source file each.
+// desktop.cpp goes into the desktop builds (the program and the library a Java host loads) and the browser
+// build (its stderr is the page's console); android.cpp, with SDL's main entry, into the app's library;
+// browser.cpp, the browser's entry and frame callback, into the browser's program (web/).
 //
 //   platform::debugLog("main", "appEntryHook");   // the system log at debug priority
 #pragma once

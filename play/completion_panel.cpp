@@ -1,5 +1,6 @@
 // The completion panel (built hidden at set-up, revealed by changeScene) with its stars and buttons, and the
-// scene's ways out: the frame's back button and the Back key open the quit confirmation, the panel's Menu
+// scene's ways out: the frame's back button and the Back key open the quit confirmation (except from the last
+// count until the panel shows, when the next sub-level is already chosen), the panel's Menu
 // button leads to the level select, Retry and Next build a new play scene.
 #include "play/game_play.h"
 
@@ -102,10 +103,16 @@ void GamePlay::changeScene() {
     }
 }
 
+bool GamePlay::isFinishing() const {
+    return !dragObjects.empty() && placedCount >= static_cast<int>(dragObjects.size());
+}
+
 void GamePlay::btnMenuCallBack(engine::Node*) {
     if (dimLayer && dimLayer->numberOfRunningActions() > 0) return;
     if (levelCompleteLayer && levelCompleteLayer->isVisible()) return;
+    if (isFinishing()) return;
     playSFX(kClickSound);
+    releaseHeldObject();
     director().pushScene(LevelBackScreen::createScene());
 }
 
@@ -132,6 +139,8 @@ void GamePlay::btnNextCallBack(engine::Node*) {
 void GamePlay::onKeyReleased(const engine::KeyEvent& key) {
     if (key.key != engine::Key::Back && key.key != engine::Key::Backspace) return;
     if (levelCompleteLayer && levelCompleteLayer->isVisible()) return;
+    if (isFinishing()) return;
     playSFX(kClickSound);
+    releaseHeldObject();  // the touch's end would go to the confirmation, not here
     director().pushScene(LevelBackScreen::createScene());
 }

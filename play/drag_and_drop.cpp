@@ -1,5 +1,9 @@
 // Drag and drop: picking a picture up under the finger, carrying it 120 units above the finger, and deciding on
-// release whether it landed on its target. The per-level differences come from drop_variants.
+// release whether it landed on its target: in its target's zone (the outline the child sees), or in the drop
+// area of the target point outside every other target's zone. A wrong drop goes home with a soft "try again"
+// and a pulse of the right target's marker; a touch that is lost (cancelled, the quit confirmation pushed,
+// the app sent to the background) puts the object home quietly. The per-level differences come from
+// drop_variants.
 #include "play/game_play.h"
 
 #include "app/globals.h"
@@ -9,6 +13,7 @@
 #include "engine/sprite.h"
 #include "play/drag_and_drop_rules.h"
 #include "play/drop_variants.h"
+#include "play/target_zones.h"
 
 namespace {
 
@@ -20,6 +25,11 @@ namespace drag {
 
 engine::Rect dropArea(engine::Vec2 target) {
     return {{target.x - kDropAreaLeft, target.y - kDropAreaBelow}, {kDropAreaWidth, kDropAreaHeight}};
+}
+
+bool dropCounts(int zoneTarget, int tag, bool inDropArea) {
+    if (zoneTarget == tag) return true;
+    return zoneTarget == 0 && inDropArea;
 }
 
 } // namespace drag
@@ -67,8 +77,10 @@ void GamePlay::onTouchEnded(const engine::Touch&) {
     const bool idle = object->numberOfRunningActions() == 0;
 
     const bool shadow = isShadowSubLevel();
+    const engine::Vec2 heldCentre{box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2};
+    const int zoneTarget = zones::forSubLevel(MainLevel, SubLevel).targetAt(heldCentre - centre());
     const bool correct = shadow ? idle && box.containsPoint(shadowSprites[p]->position())
-                                : idle && box.intersectsRect(area);
+                                : idle && drag::dropCounts(zoneTarget, t, box.intersectsRect(area));
 
     if (correct) {
         const engine::Vec2 landing = shadow ? shadowSprites[p]->position() : target;
@@ -82,13 +94,29 @@ void GamePlay::onTouchEnded(const engine::Touch&) {
         object->runAction(drop::buildSnap(*this, p, snap));
         drop::runAfterEffect(*this, p, drop::afterEffectFor(MainLevel, SubLevel));
     } else {
-        object->runAction(engine::sequence(engine::moveTo(drag::kReturnSeconds, startPositions[p]),
-                                           engine::callFunc([this, object] {
-                                               changeZOrder(object, drag::kZOrderAfterWrongDrop);
-                                           })));
-        drop::restoreScaleAfterWrongDrop(*this, p, drop::wrongDropScaleFor(MainLevel, SubLevel));
+        sendHome(p);
+        playSFX(drag::kTryAgainSound);
+        pulseIndication(t);
     }
     pickedIndex = -1;
+}
+
+void GamePlay::onTouchCancelled(const engine::Touch&) { releaseHeldObject(); }
+
+void GamePlay::releaseHeldObject() {
+    if (pickedIndex == -1) return;
+    hideIndication();
+    sendHome(pickedIndex);
+    pickedIndex = -1;
+}
+
+void GamePlay::sendHome(int p) {
+    engine::Sprite* object = dragObjects[p];
+    object->runAction(engine::sequence(engine::moveTo(drag::kReturnSeconds, startPositions[p]),
+                                       engine::callFunc([this, object] {
+                                           changeZOrder(object, drag::kZOrderAfterWrongDrop);
+                                       })));
+    drop::restoreScaleAfterWrongDrop(*this, p, drop::wrongDropScaleFor(MainLevel, SubLevel));
 }
 
 void GamePlay::changeZOrder(engine::Node* sprite, int z) { sprite->setLocalZOrder(z); }

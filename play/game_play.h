@@ -82,11 +82,18 @@ public:
     bool onTouchBegan(const engine::Touch& touch);
     void onTouchMoved(const engine::Touch& touch);
     void onTouchEnded(const engine::Touch& touch);
+    void onTouchCancelled(const engine::Touch& touch);
+    // A touch whose end will not come (cancelled, the quit confirmation pushed, the app sent to the
+    // background): the held object goes home as after a wrong drop, without the try-again cue; the markers
+    // hide and pickedIndex is -1. Nothing when nothing is held.
+    void releaseHeldObject();
     void changeZOrder(engine::Node* sprite, int z);
 
     // --- Scoring and completion --------------------------------------------------------------------------
     void addScore();
     void updateTime();
+    // From the count of the last placement until the completion panel shows: Back does nothing then.
+    bool isFinishing() const;
 
     // --- Completion panel and progression ----------------------------------------------------------------
     void createLevelComplete();
@@ -105,6 +112,9 @@ public:
     void handAction();
     void showIndication();
     void hideIndication();
+    // After a wrong drop: the marker of target t shows and pulses twice, then hides (not in the shadow
+    // sub-levels, which show no markers).
+    void pulseIndication(int t);
 
     // --- Shared helpers ----------------------------------------------------------------------------------
     int getRandom(int a, int b);
@@ -115,4 +125,7 @@ public:
 
 private:
     engine::Vec2 centre() const { return {winSize.width / 2, winSize.height / 2}; }
+    // The return of object p after a wrong drop or a lost touch: 0.2 s home, then z-order 1, and the
+    // level's scale.
+    void sendHome(int p);
 };

@@ -16,6 +16,8 @@
 #include "engine/menu.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+#include "play/target_zones.h"
+#include "play/zone_outline.h"
 #include "screens/grown_up_gate.h"
 
 namespace {
@@ -106,6 +108,9 @@ bool GamePlay::init() {
     // 9. Level content.
     createLevel(MainLevel);
 
+    // The target zones' outlines, for a developer checking them against the art.
+    if (zones::outlined()) addChild(ZoneOutline::create(*this), ZoneOutline::kZOrder);
+
     // 10. Tutorial hand, invisible until handAction.
     handSprite = addChild(Sprite::create("hand.png"), 150);
     handSprite->setPosition(C);
@@ -153,6 +158,7 @@ void GamePlay::createAllListener() {
     touch.onBegan = [this](const engine::Touch& t) { return onTouchBegan(t); };
     touch.onMoved = [this](const engine::Touch& t) { onTouchMoved(t); };
     touch.onEnded = [this](const engine::Touch& t) { onTouchEnded(t); };
+    touch.onCancelled = [this](const engine::Touch& t) { onTouchCancelled(t); };
     addTouchListener(std::move(touch));
 
     engine::KeyListener keys;

@@ -14,6 +14,17 @@ bool isShadowSubLevel() { return (MainLevel == 3 || MainLevel == 4) && SubLevel 
 constexpr float kHandBelowPoint = 80;
 constexpr int kIndicationZOrder = 99;
 
+// Markers pulse between these scales while they show; the try-again pulse grows a marker further.
+constexpr float kMarkerSmall = 0.6f, kMarkerLarge = 0.8f, kMarkerTryAgain = 1.05f;
+constexpr double kMarkerPulseSeconds = 0.2;
+constexpr int kTryAgainPulses = 2;
+
+void startMarkerPulse(engine::Sprite* marker) {
+    using namespace engine;
+    marker->runAction(repeatForever(
+        sequence(scaleTo(kMarkerPulseSeconds, kMarkerSmall), scaleTo(kMarkerPulseSeconds, kMarkerLarge))));
+}
+
 } // namespace
 
 void GamePlay::handAction() {
@@ -37,7 +48,7 @@ void GamePlay::handAction() {
         marker->setPosition(target);
         indications.push_back(marker);
         marker->setVisible(false);
-        marker->runAction(repeatForever(sequence(scaleTo(0.2, 0.6f), scaleTo(0.2, 0.8f))));
+        startMarkerPulse(marker);
     }
 
     schedule([this] { updateTime(); }, kPlayTimerSeconds, kPlayTimerKey);
@@ -45,7 +56,27 @@ void GamePlay::handAction() {
 
 void GamePlay::showIndication() {
     if (isShadowSubLevel()) return;
-    for (engine::Sprite* marker : indications) marker->setVisible(true);
+    for (engine::Sprite* marker : indications) {
+        // A marker that still shows is in its try-again pulse: back to the ordinary pulse.
+        if (marker->isVisible()) {
+            marker->stopAllActions();
+            startMarkerPulse(marker);
+        }
+        marker->setVisible(true);
+    }
+}
+
+void GamePlay::pulseIndication(int t) {
+    using namespace engine;
+    if (isShadowSubLevel() || t < 1 || t > static_cast<int>(indications.size())) return;
+    Sprite* marker = indications[t - 1];
+    marker->stopAllActions();
+    marker->setScale(kMarkerSmall);
+    marker->setVisible(true);
+    marker->runAction(sequence(
+        repeat(sequence(scaleTo(kMarkerPulseSeconds, kMarkerTryAgain), scaleTo(kMarkerPulseSeconds, kMarkerSmall)),
+               kTryAgainPulses),
+        hide(), callFunc([marker] { startMarkerPulse(marker); })));
 }
 
 void GamePlay::hideIndication() {

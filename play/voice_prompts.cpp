@@ -2,6 +2,7 @@
 #include "play/game_play.h"
 
 #include "app/globals.h"
+#include "app/sound.h"
 
 #include <array>
 #include <string>
@@ -50,7 +51,7 @@ void GamePlay::playVocal(int tag) {
     for (const VocalRow& row : kVocals) {
         if (row.ml != MainLevel || (row.subLevels[0] != SubLevel && row.subLevels[1] != SubLevel)) continue;
         const std::string file = row.byTag[tag - 1];
-        if (!file.empty()) playSFX(file);
+        if (!file.empty()) playVoice(file);
         return;
     }
 }
@@ -73,5 +74,5 @@ void GamePlay::playInstruction() {
     case 8: file = formatted("instruction_%d.mp3", ml); break;
     default: return;
     }
-    playSFX(file);
+    playVoice(file);
 }

@@ -25,6 +25,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import manifest  # noqa: E402
+import zones  # noqa: E402
 
 # Which module makes each recipe kind, and the source files whose change rebuilds it.
 KINDS = {
@@ -32,8 +33,8 @@ KINDS = {
     "shadow": ("pictures", ["pictures.py", "svgkit.py"]),
     "shape": ("pictures", ["pictures.py", "svgkit.py"]),
     "drawn": ("pictures", ["pictures.py", "svgkit.py"]),
-    "ui": ("ui", ["ui.py", "pictures.py", "svgkit.py"]),
-    "scene": ("scenes", ["scenes.py", "ui.py", "pictures.py", "svgkit.py"]),
+    "ui": ("ui", ["ui.py", "pictures.py", "svgkit.py", "zones.py", zones.SOURCE]),
+    "scene": ("scenes", ["scenes.py", "ui.py", "pictures.py", "svgkit.py", "zones.py", zones.SOURCE]),
     "speak": ("sounds", ["sounds.py"]),
     "sfx": ("sounds", ["sounds.py"]),
     "music": ("sounds", ["sounds.py"]),

@@ -2,8 +2,8 @@
 
 Usage: `svg_for(["scene", NAME], 1920, 1220)`. Positions are written as the level tables write
 them: offsets (dx, dy) from the picture centre, y up; `P(dx, dy)` turns them into pixels. Every
-hole, tray, area, pond, road and sky band is drawn around the target and slot points of its
-level, and every scene runs to all four edges so the 1.2-stretched copy behind it fills wide
+hole, tray, area, mat, pond, road and sky band, and the two sides of level 8, is drawn from the
+target zones (zones.py), the outlines the game accepts a drop in, and every scene runs to all four edges so the 1.2-stretched copy behind it fills wide
 screens.
 """
 
@@ -12,6 +12,7 @@ import math
 import pictures
 import svgkit as K
 import ui
+import zones
 
 W, H = 1920, 1220
 
@@ -144,40 +145,39 @@ def playroom(c):
     c.add(flowers([]))
 
 
+def holes(c, sub_level, sticker):
+    """The holes of a sub-level's zones; each fits the shape stickers of that size."""
+    for z in zones.of(sub_level):
+        h = z["hole"]
+        if abs(h["r"] - hole_r(sticker)) > 0.5:
+            raise ValueError(f"{sub_level}: hole radius {h['r']} does not fit a {sticker} sticker ({hole_r(sticker)})")
+        c.add(hole(h["kind"], h["at"][0], h["at"][1], h["r"]))
+
+
 def level_1_sub_1(c):
     playroom(c)
     c.add(board(-290, -350, 630, 50))
-    r = hole_r(200)
-    c.add(hole("circle", 390, -150, r))
-    c.add(hole("square", -50, -150, r))
+    holes(c, "1.1", 200)
 
 
 def level_1_sub_2(c):
     playroom(c)
     c.add(board(-780, -210, 780, 170))
-    r = hole_r(200)
-    c.add(hole("circle", -530, -20, r))
-    c.add(hole("triangle", 0, -20, r))
-    c.add(hole("square", 530, -20, r))
+    holes(c, "1.2", 200)
 
 
 def level_1_sub_4(c):
     playroom(c)
     c.add(board(-420, -400, 480, 300))
-    r = hole_r(190)
-    c.add(hole("diamond", 260, -210, r))
-    c.add(hole("oval", -210, 135, r))   # sub-level 4 drops at y 140, sub-level 5 at y 130
-    c.add(hole("hexagon", -210, -240, r))
-    c.add(hole("rectangle", 260, 140, r))
+    holes(c, "1.4", 190)   # the oval at y 135: sub-level 4 drops at y 140, sub-level 5 at y 130
 
 
 # --- level 2 -------------------------------------------------------------------------------
 
-def tray(c, colour, dx, dy, w=440, h=200):
-    pid = f"p{colour}{dx}"
+def tray(c, colour, x0, y0, x1, y1):
+    pid = f"p{colour}{x0}"
     c.define(patterned(pid, colour))
     fill = ui.PATTERNS[colour][0]
-    x0, x1, y0, y1 = dx - w / 2, dx + w / 2, dy - h / 2, dy + h / 2
     c.add(rrect(x0 - 10, y0 - 22, x1 + 10, y1 - 8, 60, "#00000033"))
     c.add(rrect(x0, y0, x1, y1, 56, fill, 'stroke="#FFFFFF" stroke-width="10"'))
     c.add(rrect(x0 + 26, y0 + 24, x1 - 26, y1 - 24, 40, f"url(#{pid})"))
@@ -189,12 +189,12 @@ def level_2_sub_1(c):
     # a long table across the scene; trays stand on it around the three targets
     c.add(rrect(-1000, -250, 1000, 200, 0, "#D9954A"))
     c.add(rrect(-1000, 180, 1000, 215, 0, "#A0622A"))
-    tray(c, "red", -550, 75)
-    tray(c, "purple", 0, 75)
-    tray(c, "yellow", 540, 75)
+    for z in zones.of("2.1"):
+        tray(c, z["colour"], *z["rect"])
 
 
-def area(c, colour, cx, cy, w, h, r=80):
+def area(c, colour, x0, y0, x1, y1, r=80):
+    cx, cy, w, h = (x0 + x1) / 2, (y0 + y1) / 2, x1 - x0, y1 - y0
     pid = f"a{colour}{cx}"
     c.define(patterned(pid, colour, 2.0))
     fill = ui.PATTERNS[colour][0]
@@ -220,18 +220,15 @@ def level_2_sub_2(c):
     inner_r = [(110, 290), (145, 120), (235, -120), (255, -380), (270, -620)]
     pts = [P(*p) for p in inner] + [P(*p) for p in reversed(inner_r)]
     c.add(f'<path d="{"M" + " L".join(f"{x},{y}" for x, y in pts) + " Z"}" fill="#FFE0B2" stroke-linejoin="round"/>')
-    area(c, "blue", -520, 340, 680, 440)
-    area(c, "blue", -655, -320, 600, 540)
-    area(c, "yellow", 515, 290, 780, 400)
-    area(c, "yellow", 590, -315, 640, 560)
-    c.add(symbol_badge("blue", -520, 520, 40))
-    c.add(symbol_badge("blue", -655, -90, 40))
-    c.add(symbol_badge("yellow", 515, 450, 40))
-    c.add(symbol_badge("yellow", 590, -75, 40))
+    for z in zones.of("2.2"):
+        area(c, z["colour"], *z["rect"])
+    for z in zones.of("2.2"):
+        x0, _, x1, y1 = z["rect"]
+        c.add(symbol_badge(z["colour"], (x0 + x1) / 2, y1 - 40, 40))
 
 
-def mat(c, colour, cx, cy, w, h):
-    area(c, colour, cx, cy, w, h, r=110)
+def mat(c, colour, x0, y0, x1, y1):
+    area(c, colour, x0, y0, x1, y1, r=110)
 
 
 def level_2_sub_3(c):
@@ -242,8 +239,9 @@ def level_2_sub_3(c):
     c.add(cloud(X(760), Y(540), 0.9))
     c.add(f'<path d="M0,{Y(120)} Q{W * 0.25},{Y(190)} {W * 0.5},{Y(130)} T{W},{Y(140)} V{H} H0 Z" fill="#8BD46A"/>')
     c.add(tufts(scatter(-950, -600, 950, 80, 30, 5)))
-    mat(c, "purple", -500, -390, 880, 400)
-    mat(c, "yellow", 490, -390, 880, 400)
+    for z in zones.of("2.3"):
+        if "colour" in z:   # the mats; the dogs are props of their own
+            mat(c, z["colour"], *z["rect"])
 
 
 # --- level 3 -------------------------------------------------------------------------------
@@ -322,13 +320,15 @@ def level_4_sub_2(c):
 
 # --- level 5 -------------------------------------------------------------------------------
 
-def pond(lobes, pid):
-    """A pond made of overlapping ellipses (cx, cy, rx, ry) in design units, with a sandy bank."""
+def pond(zone, pid):
+    """A pond made of a zone's overlapping ellipses (cx, cy, rx, ry) in design units, with a sandy bank as
+    wide as the zone's margin."""
+    lobes, bank = zone["ellipses"], zone["grow"]
     out = []
-    for grow, fill in ((24, "#C8B27A"), (14, "#E8D7A6"), (0, f"url(#{pid})")):
+    for grow, fill in ((bank, "#C8B27A"), (bank * 14 / 24, "#E8D7A6"), (0, f"url(#{pid})")):
         for cx, cy, rx, ry in lobes:
             px, py = P(cx, cy)
-            out.append(f'<ellipse cx="{px}" cy="{py + (10 if grow == 24 else 0)}" rx="{rx + grow}" ry="{ry + grow}" fill="{fill}"/>')
+            out.append(f'<ellipse cx="{px}" cy="{py + (10 if grow == bank else 0)}" rx="{rx + grow}" ry="{ry + grow}" fill="{fill}"/>')
     cx, cy, rx, ry = lobes[0]
     px, py = P(cx, cy)
     out += [f'<path d="M{px + dx},{py + dy} q26,-10 52,0" stroke="#FFFFFF" stroke-width="5" fill="none" opacity="0.6"/>'
@@ -349,8 +349,8 @@ def level_5_sub_1(c):
     c.add(tufts(scatter(-950, -600, 950, 600, 40, 4)))
     c.define('<radialGradient id="water" gradientUnits="userSpaceOnUse" cx="960" cy="700" r="1100"><stop offset="0" stop-color="#81D4FA"/>'
              '<stop offset="1" stop-color="#29B6F6"/></radialGradient>')
-    c.add(pond([(-575, -110, 395, 440), (-380, -430, 250, 190)], "water"))
-    c.add(pond([(580, -120, 390, 440), (380, -450, 250, 175)], "water"))
+    for z in zones.of("5.1"):
+        c.add(pond(z, "water"))
     # the middle path where the objects appear
     c.add(f'<path d="M{X(-110)},0 Q{X(-60)},{H / 2} {X(-120)},{H} H{X(60)} Q{X(0)},{H / 2} {X(50)},0 Z" fill="#E8D7A6" opacity="0.8"/>')
     sign(c, -580, 480, "BIG", True)
@@ -383,13 +383,16 @@ def level_6_sub_1(c):
     c.add(s)
     for px, py, sc in [(-300, 520, 1.0), (300, 470, 0.8), (700, 120, 0.7), (-750, 560, 0.6)]:
         c.add(cloud(X(px), Y(py), sc))
-    c.add(band(-160, 140, "#8BD46A"))         # verge along the line of start places
-    c.add(line_c(140, "#6DBF45", 10))
-    c.add(band(-1400, -660, "#8BD46A"))       # meadow below the road
-    c.add(band(-680, -140, "#5D6470"))        # the road, 25 degrees down to the right
-    c.add(line_c(-150, "#FFFFFF", 12))
-    c.add(line_c(-670, "#FFFFFF", 12))
-    c.add(line_c(-410, "#FFD23F", 10, "60 50"))
+    road, air = (zones.entry("6.1", t)["band"] for t in (1, 2))
+    if road["angle"] != 25 or air["angle"] != 25:
+        raise ValueError("6.1: the road and the sky are drawn at 25 degrees")
+    c.add(band(road["to"] - 20, air["from"] - 10, "#8BD46A"))   # verge along the line of start places
+    c.add(line_c(air["from"] - 10, "#6DBF45", 10))              # the sky begins just above it
+    c.add(band(-1400, road["from"] + 20, "#8BD46A"))            # meadow below the road
+    c.add(band(road["from"], road["to"], "#5D6470"))            # the road, 25 degrees down to the right
+    c.add(line_c(road["to"] - 10, "#FFFFFF", 12))
+    c.add(line_c(road["from"] + 10, "#FFFFFF", 12))
+    c.add(line_c((road["from"] + road["to"]) / 2, "#FFD23F", 10, "60 50"))
     c.add(tufts([P(x, -880 - SLOPE * x) for x in range(-500, 960, 180)]))
     c.add(tufts([P(x, 0 - SLOPE * x) for x in range(-950, 960, 210)]))
 
@@ -418,8 +421,8 @@ def level_7_sub_2(c):
 
 def level_8_sub_1(c):
     c.add(f'<rect width="{W}" height="{H}" fill="#FFF8E1"/>')
-    c.add(rrect(-1000, -610, -90, 420, 90, "#FFCCBC", 'stroke="#FF7043" stroke-width="14"'))
-    c.add(rrect(90, -610, 1000, 420, 90, "#B2DFDB", 'stroke="#1ABC9C" stroke-width="14"'))
+    c.add(rrect(*zones.rect("8.1", 2), 90, "#FFCCBC", 'stroke="#FF7043" stroke-width="14"'))   # fat side
+    c.add(rrect(*zones.rect("8.1", 1), 90, "#B2DFDB", 'stroke="#1ABC9C" stroke-width="14"'))   # thin side
     c.add("".join(f'<circle cx="{px}" cy="{py}" r="26" fill="#FF8A65" opacity="0.35"/>' for px, py in scatter(-900, -580, -160, 380, 18, 2)))
     c.add("".join(f'<rect x="{px - 8}" y="{py - 30}" width="16" height="60" rx="8" fill="#4DB6AC" opacity="0.35"/>'
                   for px, py in scatter(160, -580, 900, 380, 22, 3)))

@@ -9,6 +9,7 @@ import math
 
 import pictures
 import svgkit as K
+import zones
 from svgkit import PAL
 
 FONT = "Comic Neue"
@@ -432,17 +433,19 @@ def trolley(w, h):
     def Y(dy):
         return (-400 + h / 2) - dy
 
-    crate_l, crate_r = X(-850), X(-510)
-    crate_top, crate_bot = Y(-360), Y(-590)
+    # the crate and the trolley basket are the outlines of the two target zones of main level 7, sub-level 1
+    cx0, cy0, cx1, cy1 = zones.rect("7.1", 1)
+    crate_l, crate_r = X(cx0), X(cx1)
+    crate_top, crate_bot = Y(cy1), Y(cy0)
     slats = "".join(f'<rect x="{crate_l}" y="{y}" width="{crate_r - crate_l}" height="52" rx="10" fill="#E3B07A" stroke="#8D5A2B" stroke-width="6"/>'
                     for y in (crate_top, crate_top + 88, crate_top + 176))
     crate = (f'<rect x="{crate_l + 8}" y="{crate_top}" width="26" height="{crate_bot - crate_top}" rx="6" fill="#8D5A2B"/>'
              f'<rect x="{crate_r - 34}" y="{crate_top}" width="26" height="{crate_bot - crate_top}" rx="6" fill="#8D5A2B"/>'
              + slats + f'<circle cx="{(crate_l + crate_r) / 2}" cy="{crate_top + 114}" r="44" fill="#FFFFFF"/>'
              + art_at("1f34e", (crate_l + crate_r) / 2, crate_top + 114, 70, "ca"))
-    # trolley basket spans design x -20 .. 380 with its top rim at y -330
-    bl, br = X(-30), X(390)
-    top, bottom = Y(-345), Y(-520)
+    tx0, ty0, tx1, ty1 = zones.rect("7.1", 2)
+    bl, br = X(tx0), X(tx1)
+    top, bottom = Y(ty1), Y(ty0)
     wire = "".join(f'<path d="M{bl + 20 + i * (br - bl - 40) / 8},{top + 6} L{bl + 40 + i * (br - bl - 80) / 8},{bottom - 6}" stroke="#90A4AE" stroke-width="6"/>'
                    for i in range(9))
     wire += "".join(f'<path d="M{bl + 10 + t * 20},{y} H{br - 10 - t * 20}" stroke="#90A4AE" stroke-width="6"/>'
@@ -471,16 +474,18 @@ def shelf(w, h):
 
     wood, dark, back = "#C8864A", "#8D5A2B", "#F3D2A6"
     parts = []
-    # left cabinet (toys): x -120..390, boards under objects resting at y 150 and -180/-210
-    # right cabinet (books): x 410..880, boards under y 240/215, -20 and -235
-    for (l, r, boards, colour) in [(-105, 395, [55, -305], "#FFE0B2"), (405, 865, [120, -115, -330], "#E1F5FE")]:
-        parts.append(f'<rect x="{X(l)}" y="{Y(350)}" width="{X(r) - X(l)}" height="{Y(-400) - Y(350)}" rx="18" fill="{wood}" stroke="{dark}" stroke-width="8"/>')
-        parts.append(f'<rect x="{X(l) + 22}" y="{Y(350) + 22}" width="{X(r) - X(l) - 44}" height="{Y(-400) - Y(350) - 44}" rx="8" fill="{colour}"/>')
+    # the two cabinets are the outlines of the target zones of main level 7, sub-level 2:
+    # left (toys, target 2): boards under objects resting at y 150 and -180/-210
+    # right (books, target 1): boards under y 240/215, -20 and -235
+    cabinets = [(zones.rect("7.2", 2), [55, -305], "#FFE0B2", "1f9f8", "sa"),
+                (zones.rect("7.2", 1), [120, -115, -330], "#E1F5FE", "1f4da", "sb")]
+    for (l, b0, r, t), boards, colour, art, fid in cabinets:
+        parts.append(f'<rect x="{X(l)}" y="{Y(t)}" width="{X(r) - X(l)}" height="{Y(b0) - Y(t)}" rx="18" fill="{wood}" stroke="{dark}" stroke-width="8"/>')
+        parts.append(f'<rect x="{X(l) + 22}" y="{Y(t) + 22}" width="{X(r) - X(l) - 44}" height="{Y(b0) - Y(t) - 44}" rx="8" fill="{colour}"/>')
         for b in boards:
             parts.append(f'<rect x="{X(l) + 10}" y="{Y(b)}" width="{X(r) - X(l) - 20}" height="24" rx="6" fill="{wood}" stroke="{dark}" stroke-width="5"/>')
-    for cx, art, fid in ((145, "1f9f8", "sa"), (635, "1f4da", "sb")):
-        parts.append(f'<circle cx="{X(cx)}" cy="{Y(350)}" r="44" fill="#FFFFFF" stroke="{dark}" stroke-width="6"/>')
-        parts.append(art_at(art, X(cx), Y(350), 64, fid))
+        parts.append(f'<circle cx="{X((l + r) / 2)}" cy="{Y(t)}" r="44" fill="#FFFFFF" stroke="{dark}" stroke-width="6"/>')
+        parts.append(art_at(art, X((l + r) / 2), Y(t), 64, fid))
     return _shadowed("".join(parts), w, h)
 
 

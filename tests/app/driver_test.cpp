@@ -220,7 +220,8 @@ TEST_F(DriverRunTest, LifecycleSettingsAndDumps) {
 
     std::ifstream inA(a), inB(b);
     const nlohmann::json da = nlohmann::json::parse(inA), db = nlohmann::json::parse(inB);
-    EXPECT_EQ(da["audio"]["music"], (nlohmann::json{{"file", "gameBgm.mp3"}, {"state", "paused"}, {"loop", true}}));
+    EXPECT_EQ(da["audio"]["music"],
+              (nlohmann::json{{"file", "gameBgm.mp3"}, {"state", "paused"}, {"loop", true}, {"gainDb", 0.0}}));
     EXPECT_EQ(db["audio"]["music"]["state"], "playing");
     EXPECT_EQ(db["settings"]["isVoiceOn"], false);
     EXPECT_EQ(db["frameSize"], nlohmann::json::array({1920, 1080}));

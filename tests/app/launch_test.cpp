@@ -3,6 +3,9 @@
 #include "app_fixture.h"
 
 #include "app/sound.h"
+#include "engine/input.h"
+
+#include <SDL.h>
 
 #include <algorithm>
 #include <sstream>
@@ -125,6 +128,53 @@ TEST_F(LaunchTest, BackgroundPausesAndForegroundResumes) {
     EXPECT_EQ(audio().music().state, "playing");
     EXPECT_TRUE(audio().music().loop);
     EXPECT_EQ(director().runningScene(), scene);  // nothing is rebuilt
+}
+
+// A press whose release will not come to the game: the window loses the focus, or the app goes to the
+// background. The scene's touch listener hears a cancel, and the late release ends nothing.
+TEST_F(LaunchTest, APressTheWindowLosesIsCancelled) {
+    for (const char* how : {"focus lost", "background"}) {
+        SCOPED_TRACE(how);
+        startEngine();
+        launch();
+        int began = 0, ended = 0, cancelled = 0;
+        auto scene = std::make_unique<engine::Scene>();
+        scene->addTouchListener({.onBegan = [&](const engine::Touch&) { return ++began, true; },
+                                 .onEnded = [&](const engine::Touch&) { ++ended; },
+                                 .onCancelled = [&](const engine::Touch&) { ++cancelled; }});
+        director().replaceScene(std::move(scene));
+        frames(1);
+
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = e.button.y = 200;
+        appShell()->handleEvent(e);
+        frames(1);
+        ASSERT_EQ(began, 1);
+        if (std::string(how) == "focus lost") {
+            SDL_Event lost{};
+            lost.type = SDL_WINDOWEVENT;
+            lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+            appShell()->handleEvent(lost);
+            frames(1);
+        } else {
+            SDL_Event away{};
+            away.type = SDL_APP_WILLENTERBACKGROUND;
+            appShell()->handleEvent(away);
+            EXPECT_EQ(cancelled, 1) << "the cancel comes before the frames stop";
+            away.type = SDL_APP_DIDENTERFOREGROUND;
+            appShell()->handleEvent(away);
+            frames(1);
+        }
+        EXPECT_EQ(cancelled, 1);
+        e.type = SDL_MOUSEBUTTONUP;
+        appShell()->handleEvent(e);
+        frames(1);
+        EXPECT_EQ(ended, 0);
+        EXPECT_EQ(began, 1);
+        stopEngine();
+    }
 }
 
 TEST_F(LaunchTest, ForegroundDoesNotStartMusicThatNeverPlayed) {

@@ -188,7 +188,7 @@ TEST_F(AssetPack, SoundsDecodeWithADurationInTheirRange) {
         Mix_FreeChunk(chunk);
         ++checked;
     }
-    EXPECT_EQ(checked, 44);
+    EXPECT_EQ(checked, 45);
 }
 
 TEST_F(AssetPack, ParticleDescriptionsParseAndNameListedTextures) {

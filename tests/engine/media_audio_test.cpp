@@ -5,21 +5,27 @@
 #include "engine/assets.h"
 #include "engine/audio.h"
 
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
 
-// A short 16-bit mono PCM WAV: a square wave.
-std::string tinyWav() {
-    const std::uint32_t rate = 8000, samples = 800, bytes = samples * 2;
+// A 16-bit mono PCM WAV of the given length: a square wave.
+std::string squareWav(double seconds, int amplitude = 8000) {
+    const std::uint32_t rate = 8000, samples = static_cast<std::uint32_t>(seconds * rate), bytes = samples * 2;
     std::string w;
     auto u32 = [&w](std::uint32_t v) { for (int i = 0; i < 4; ++i) w.push_back(static_cast<char>(v >> (8 * i))); };
     auto u16 = [&w](std::uint16_t v) { for (int i = 0; i < 2; ++i) w.push_back(static_cast<char>(v >> (8 * i))); };
     w += "RIFF"; u32(36 + bytes); w += "WAVEfmt "; u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
     w += "data"; u32(bytes);
-    for (std::uint32_t i = 0; i < samples; ++i) u16(static_cast<std::uint16_t>((i / 20) % 2 ? 8000 : -8000));
+    for (std::uint32_t i = 0; i < samples; ++i) u16(static_cast<std::uint16_t>((i / 20) % 2 ? amplitude : -amplitude));
     return w;
 }
+
+std::string tinyWav() { return squareWav(0.1); }
 
 } // namespace
 
@@ -124,4 +130,76 @@ TEST_F(MediaEngine, Mp3FilesWithoutAudioFramesAreRefusedBeforeDecoding) {
     EXPECT_NE(err.find("\"garbage.wav\" could not be loaded ("), std::string::npos) << err;
     EXPECT_EQ(err.find("\"garbage.wav\" could not be loaded (no MPEG"), std::string::npos) << err;
     EXPECT_EQ(eng->assets().missing().size(), 5u + (err.find("tagged.mp3") != std::string::npos));
+}
+
+namespace {
+
+// The music volume the mixer holds now, in dB against full volume.
+double mixerMusicDb() {
+    const int volume = Mix_VolumeMusic(-1);
+    return volume <= 0 ? -200.0 : 20.0 * std::log10(static_cast<double>(volume) / MIX_MAX_VOLUME);
+}
+
+} // namespace
+
+TEST_F(MediaEngine, MusicDucksUnderVoicesOnlyAndComesBackAfterTheLastOne) {
+    start();
+    writeFile("song.wav", squareWav(2.0, 2000));
+    writeFile("voice.wav", squareWav(1.0, 2000));
+    writeFile("word.wav", squareWav(0.5, 2000));
+    writeFile("click.wav", squareWav(0.2, 2000));
+    engine::Audio& audio = eng->audio();
+    audio.playBackgroundMusic("song.wav", true);
+    frames(30);
+    ASSERT_NEAR(mixerMusicDb(), 0.0, 1e-9);
+
+    // Other effects leave the music alone.
+    audio.playEffect("click.wav");
+    frames(30);
+    EXPECT_NEAR(mixerMusicDb(), 0.0, 1e-9);
+
+    // A voice: down by at least 12 dB within 0.1 s, and held there while it sounds. A shorter word played
+    // during it does not end the ducking early.
+    audio.playEffect("voice.wav", false, 1, 0, 1, true);
+    frames(6);
+    EXPECT_LE(mixerMusicDb(), -12.0);
+    EXPECT_LE(audio.music().gainDb, -12.0);
+    frames(12);
+    audio.playEffect("word.wav", false, 1, 0, 1, true);
+    double highest = -200;
+    for (int i = 0; i < 40; ++i) {  // up to 0.97 s after the voice started
+        frames(1);
+        highest = std::max(highest, mixerMusicDb());
+    }
+    EXPECT_LE(highest, -12.0) << "the music rose while a voice still sounded";
+
+    // The last voice ends at 1.0 s; the music is back within 0.5 s of that, rising, not jumping.
+    frames(3 + 6);
+    const double rising = mixerMusicDb();
+    EXPECT_GT(rising, -15.0);
+    EXPECT_LT(rising, -3.0);
+    frames(24);
+    EXPECT_NEAR(mixerMusicDb(), 0.0, 1e-9);
+    EXPECT_DOUBLE_EQ(audio.music().gainDb, 0.0);
+
+    // Paused effects do not sound, so the music comes back; resumed, the voice ducks it for the rest of
+    // its length. Stopped, the music comes back at once.
+    audio.playEffect("voice.wav", false, 1, 0, 1, true);
+    frames(30);  // 0.5 s of the voice's 1.0 s
+    audio.pauseAllEffects();
+    frames(60);
+    EXPECT_NEAR(mixerMusicDb(), 0.0, 1e-9);
+    audio.resumeAllEffects();
+    frames(6);
+    EXPECT_LE(mixerMusicDb(), -12.0);
+    frames(20);  // the voice had 0.5 s left when paused
+    EXPECT_LE(mixerMusicDb(), -12.0);
+    frames(36);
+    EXPECT_NEAR(mixerMusicDb(), 0.0, 1e-9);
+
+    audio.playEffect("voice.wav", false, 1, 0, 1, true);
+    frames(10);
+    audio.stopAllEffects();
+    frames(25);
+    EXPECT_NEAR(mixerMusicDb(), 0.0, 1e-9);
 }

@@ -1,6 +1,12 @@
 // The view's fixed-height design resolution and its design <-> window mapping.
 #include "media_fixture.h"
 
+#include "engine/application.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
 TEST_F(MediaEngine, FixedHeightDesignResolution) {
     struct Case {
         int w, h;
@@ -70,4 +76,85 @@ TEST_F(MediaEngine, ScreenDesignRoundTripWithBarsAfterResize) {
     EXPECT_NEAR(origin.x, 0, 0.01);
     EXPECT_NEAR(origin.y, 1000 - (1000 - 1220 * s) / 2, 0.01);
     EXPECT_GT(view().screenToDesign({500, 5}).y, 1220);
+}
+
+// Touch-screen fingers reach the scene as the touch, one finger at a time, with their window fractions mapped
+// like mouse pixels; SDL's mouse copies of the same touch are dropped, and a finger and the mouse never mix.
+TEST_F(MediaEngine, FingersAreTheTouchAndTheirMouseCopiesAreDropped) {
+    struct NoLifecycle : engine::Application {
+        bool applicationDidFinishLaunching() override { return true; }
+        void applicationDidEnterBackground() override {}
+        void applicationWillEnterForeground() override {}
+    };
+    auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        return e;
+    };
+    auto mouse = [](Uint32 type, Uint32 which, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.which = which;
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.which = which;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        return e;
+    };
+    struct Case {
+        const char* name;
+        std::vector<SDL_Event> events;
+        std::string expected;  // b(egan) m(oved) e(nded), in order
+        engine::Vec2 beganPx, endedPx;  // window pixels of the 1920 x 1080 frame
+    };
+    const Case cases[] = {
+        {"one finger",
+         {finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f), finger(SDL_FINGERMOTION, 7, 0.25f, 0.5f),
+          finger(SDL_FINGERUP, 7, 0.25f, 0.5f)},
+         "bme", {960, 540}, {480, 540}},
+        {"a second finger is ignored",
+         {finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f), finger(SDL_FINGERDOWN, 2, 0.1f, 0.1f),
+          finger(SDL_FINGERMOTION, 2, 0.2f, 0.1f), finger(SDL_FINGERUP, 2, 0.2f, 0.1f),
+          finger(SDL_FINGERUP, 1, 0.5f, 0.5f)},
+         "be", {960, 540}, {960, 540}},
+        {"mouse copies of a touch are dropped",
+         {finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f), mouse(SDL_MOUSEBUTTONDOWN, SDL_TOUCH_MOUSEID, 960, 540),
+          mouse(SDL_MOUSEMOTION, SDL_TOUCH_MOUSEID, 480, 540), mouse(SDL_MOUSEBUTTONUP, SDL_TOUCH_MOUSEID, 480, 540),
+          finger(SDL_FINGERUP, 3, 0.75f, 0.5f)},
+         "be", {960, 540}, {1440, 540}},
+        {"a finger during a mouse press is ignored",
+         {mouse(SDL_MOUSEBUTTONDOWN, 0, 960, 540), finger(SDL_FINGERDOWN, 4, 0.1f, 0.1f),
+          finger(SDL_FINGERUP, 4, 0.1f, 0.1f), mouse(SDL_MOUSEBUTTONUP, 0, 480, 270)},
+         "be", {960, 540}, {480, 270}},
+    };
+    start(1920, 1080);
+    NoLifecycle app;
+    std::string seen;
+    std::vector<engine::Vec2> where;
+    auto note = [&](char c) { return [&, c](const engine::Touch& t) { seen += c, where.push_back(t.location); }; };
+    scene->addTouchListener({.onBegan = [&](const engine::Touch& t) { return note('b')(t), true; },
+                             .onMoved = note('m'),
+                             .onEnded = note('e')});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seen.clear();
+        where.clear();
+        for (const SDL_Event& e : c.events) EXPECT_TRUE(app.handleEvent(e));
+        frames(1);
+        EXPECT_EQ(seen, c.expected);
+        ASSERT_GE(where.size(), 2u);
+        for (auto [got, px] : {std::pair{where.front(), c.beganPx}, std::pair{where.back(), c.endedPx}}) {
+            const engine::Vec2 expected = view().screenToDesign(px);
+            EXPECT_NEAR(got.x, expected.x, 1);
+            EXPECT_NEAR(got.y, expected.y, 1);
+        }
+    }
 }

@@ -19,6 +19,7 @@
 #include "engine/engine.h"
 #include "engine/sprite.h"
 #include "play/game_play.h"
+#include "play/target_zones.h"
 #include "support/game_test_engine.h"
 
 #include <gtest/gtest.h>
@@ -130,9 +131,12 @@ protected:
             return scene_->shadowSprites.at(static_cast<std::size_t>(i))->position();
         return scene_->targetPositions.at(static_cast<std::size_t>(object(i)->tag() - 1));
     }
-    // A point to the right of the correct one by more than the held object's extent: its box then misses the
-    // drop area (which reaches nothing to the right of the target point) and the shadow.
+    // Where a drop of object i is wrong: the centre of another target's zone; in the shadow sub-levels, to the
+    // right of its shadow by more than the held object's extent.
     engine::Vec2 wrongPoint(int i) {
+        const zones::SubLevelZones& z = zones::forSubLevel(MainLevel, SubLevel);
+        for (const zones::Zone& other : z.zones)
+            if (other.target != object(i)->tag()) return at({other.centre().x, other.centre().y});
         const engine::Size s = object(i)->contentSize();
         const engine::Vec2 c = correctPoint(i);
         return {c.x + 1.5f * (s.width + s.height) + 20, c.y};

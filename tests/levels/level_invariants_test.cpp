@@ -2,7 +2,13 @@
 // 0.5 s after set-up: homes and targets for every object, names that index the slot lists the level's drop
 // uses, no two objects of a tag on one slot, complete shadow lists, random-reveal ranges, pair and screen
 // reveal indices inside dragObjects, the waiting marks, and the tutorial hand heading for object 0's target.
+// Then the target zones: one per target around its point, every slot inside its own target's zone, zones of
+// different targets apart, and in the random-reveal sub-levels no more waiting objects than the stop value, so
+// that every hidden object can still appear.
 #include "level_fixture.h"
+
+#include "play/drop_variants.h"
+#include "play/target_zones.h"
 
 #include <cctype>
 #include <set>
@@ -130,6 +136,67 @@ TEST_P(LevelInvariantsTest, HoldAfterSetUp) {
     } else {
         const std::size_t handTarget = (c.ml == 2 && c.sl == 1) ? 1 : 0;
         EXPECT_EQ(static_cast<std::size_t>(object(0)->tag() - 1), handTarget);
+    }
+}
+
+TEST_P(LevelInvariantsTest, ZonesAndRevealsHoldAfterSetUp) {
+    const InvariantCase& c = GetParam();
+    GamePlay& g = start(c.ml, c.sl);
+    frames(30);
+    const zones::SubLevelZones& z = zones::forSubLevel(c.ml, c.sl);
+    const bool shadowLevel = (c.ml == 3 || c.ml == 4) && c.sl == 2;
+    EXPECT_EQ(z.shadows, shadowLevel);
+
+    if (shadowLevel) {
+        EXPECT_TRUE(z.zones.empty());
+    } else {
+        // One zone per target, holding the target point and every slot point of the target.
+        ASSERT_EQ(z.zones.size(), g.targetPositions.size());
+        for (std::size_t k = 0; k < z.zones.size(); ++k) {
+            const zones::Zone& zone = z.zones[k];
+            const int t = static_cast<int>(k) + 1;
+            ASSERT_EQ(zone.target, t);
+            const Off target = offsetOf(g.targetPositions[k]);
+            EXPECT_TRUE(zone.contains({target.dx, target.dy})) << "target " << t << " lies outside its zone";
+            EXPECT_TRUE(zone.contains(zone.centre())) << "target " << t;
+            for (std::size_t n = 0; n < g.slotPositions[k].size(); ++n) {
+                const Off slot = offsetOf(g.slotPositions[k][n]);
+                EXPECT_TRUE(zone.contains({slot.dx, slot.dy}))
+                    << "slot " << n << " of target " << t << " at (" << slot.dx << ", " << slot.dy << ")";
+            }
+        }
+
+        // Zones of different targets share no point: a grid of 4 units over the whole field, and every
+        // outline point of each zone (edges count as inside, so touching zones are caught too).
+        auto owners = [&](engine::Vec2 p) {
+            int n = 0;
+            for (const zones::Zone& zone : z.zones) n += zone.contains(p) ? 1 : 0;
+            return n;
+        };
+        int overlaps = 0;
+        for (float x = -1084; x <= 1084 && overlaps < 5; x += 4)
+            for (float y = -610; y <= 610 && overlaps < 5; y += 4)
+                if (owners({x, y}) > 1) {
+                    ADD_FAILURE() << "zones overlap at (" << x << ", " << y << ")";
+                    ++overlaps;
+                }
+        for (const zones::Zone& zone : z.zones)
+            for (const zones::Shape& shape : zone.shapes)
+                for (engine::Vec2 p : shape.outline(256))
+                    for (const zones::Zone& other : z.zones)
+                        if (other.target != zone.target && other.contains(p))
+                            ADD_FAILURE() << "the zone of target " << zone.target << " touches that of target "
+                                          << other.target << " at (" << p.x << ", " << p.y << ")";
+    }
+
+    // A random reveal draws only while fewer than `stop` placements are counted: more objects waiting than
+    // that would leave some hidden for good.
+    const drop::AfterEffect& after = drop::afterEffectFor(c.ml, c.sl);
+    if (after.reveal.kind == drop::Reveal::Random) {
+        int waiting = 0;
+        for (int i = 0; i < count(); ++i) waiting += object(i)->tag() != -1 && object(i)->opacity() != 255 ? 1 : 0;
+        EXPECT_LE(waiting, after.reveal.stop) << "objects waiting to be revealed";
+        EXPECT_GT(waiting, 0);
     }
 }
 

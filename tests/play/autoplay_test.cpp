@@ -55,6 +55,12 @@ TEST_P(AutoplayTest, PlaysMainLevel1ToTheEndWithEveryObjectPlaced) {
         EXPECT_TRUE(std::regex_search(out, line)) << "sub-level 1." << sl << " in:\n" << out;
     }
     EXPECT_NE(out.find("autoplay: 5 sub-levels completed\n"), std::string::npos) << out;
+    // Each wrong drop went into another target's zone (or beside the shadow) and was sent home.
+    if (c.wrongPercent) {
+        EXPECT_TRUE(std::regex_search(out, std::regex("autoplay: [1-9][0-9]* wrong drops, all sent home\n"))) << out;
+    } else {
+        EXPECT_EQ(out.find("wrong drops"), std::string::npos) << out;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(RightAndWrongDrops, AutoplayTest,

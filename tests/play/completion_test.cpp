@@ -1,5 +1,5 @@
 // The end of a sub-level: the count, the panel 3.4 s later, the stars, the Next rule, Retry, Next, Menu, and
-// the frame's back button and Back key ignored while the panel is shown.
+// the frame's back button and Back key ignored from the last count on, while the panel comes and shows.
 #include "play_fixture.h"
 
 #include "engine/menu.h"
@@ -134,6 +134,35 @@ TEST_F(CompletionTest, AfterTheLastSubLevelNextIsDimmedAndTheFrameButtonsAndKeys
     EXPECT_EQ(again->pickedIndex, -1);
     EXPECT_EQ(again->elapsedMinutes * 60 + again->elapsedSeconds, 0);
     EXPECT_EQ(again->dragObjects[0]->picture(), "LV_1_Sub_3_S_1_1.png");
+}
+
+// Between the last count and the panel the next sub-level is already chosen (after a main level's last one it
+// does not exist): the frame's back button and the Back key open no confirmation over it.
+TEST_F(CompletionTest, BackDoesNothingFromTheLastCountUntilThePanelShows) {
+    for (int sl : {4, 5}) {
+        SCOPED_TRACE(testing::Message() << "1." << sl);
+        director().reset();
+        GamePlay* g = start(1, sl);
+        skipIntro();
+        placeAll(*g);
+        ASSERT_EQ(SubLevel, sl + 1);
+        const int clicks = effectCount("btnClick.mp3");
+        const float H = g->winSize.height;
+        for (double wait : {0.0, 1.5, 1.5}) {  // at once, about 1.6 s and 3.2 s after the count
+            seconds(wait);
+            SCOPED_TRACE(testing::Message() << director().time() << " s");
+            ASSERT_FALSE(g->levelCompleteLayer->isVisible());
+            key(engine::Key::Back, "back");
+            key(engine::Key::Backspace, "backspace");
+            tap({120, H / 2 + 400});  // the frame's back button
+            frames(1);
+            EXPECT_EQ(running(), g);
+            EXPECT_EQ(director().sceneStack().size(), 1u);
+        }
+        EXPECT_EQ(effectCount("btnClick.mp3"), clicks);
+        seconds(0.5);
+        EXPECT_TRUE(g->levelCompleteLayer->isVisible());
+    }
 }
 
 TEST_F(CompletionTest, ThePanelsMenuButtonLeadsToTheLevelSelect) {

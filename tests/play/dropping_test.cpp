@@ -1,8 +1,9 @@
-// Dropping: the drop area and its edges, what a correct drop does and when it counts, the return after a
-// wrong drop, and main level 1's reveals.
+// Dropping: the drop area and its edges beside the hole's zone, what a correct drop does and when it counts,
+// the return after a wrong drop with its try-again cue, and main level 1's reveals.
 #include "play_fixture.h"
 
 #include "engine/particle_system.h"
+#include "play/target_zones.h"
 
 #include <set>
 
@@ -11,6 +12,8 @@ namespace {
 class DroppingTest : public PlayFixture {};
 
 // Sub-level 4 of main level 1: object 0 has tag 1; its target T and drop area (T.x-150, T.y-30, 150 x 180).
+// Left of and above the area the held picture's centre is outside the hole's zone, so the area alone decides;
+// right of and below it the centre lies in the zone around the hole, and the drop counts there too.
 TEST_F(DroppingTest, TheDropAreaReachesLeftAndUpFromTheTargetAndItsEdgesCount) {
     enum Edge { Left, Right, Bottom, Top };
     struct Case {
@@ -22,8 +25,8 @@ TEST_F(DroppingTest, TheDropAreaReachesLeftAndUpFromTheTargetAndItsEdgesCount) {
     const Case cases[] = {
         {"touching the left edge", Left, 0, true},       {"just left of it", Left, 1, false},
         {"touching the right edge (the target's x)", Right, 0, true},
-        {"wholly right of the target", Right, 0.5f, false},
-        {"touching the bottom edge", Bottom, 0, true},   {"just below it", Bottom, 1, false},
+        {"wholly right of the target, in the hole's zone", Right, 0.5f, true},
+        {"touching the bottom edge", Bottom, 0, true},   {"just below it, in the hole's zone", Bottom, 1, true},
         {"touching the top edge", Top, 0, true},         {"just above it", Top, 1, false},
     };
     for (const Case& c : cases) {
@@ -40,6 +43,7 @@ TEST_F(DroppingTest, TheDropAreaReachesLeftAndUpFromTheTargetAndItsEdgesCount) {
 
         engine::Sprite* o = g->dragObjects[0];
         const int spokenBefore = effectCount("dimond.mp3");
+        const int cuesBefore = effectCount("TryAgain.mp3");
         const engine::Vec2 mid = centreOf(area);
         pickAndCarry(*g, 0, mid);
         const engine::Rect held = o->worldBoundingBox();
@@ -58,9 +62,13 @@ TEST_F(DroppingTest, TheDropAreaReachesLeftAndUpFromTheTargetAndItsEdgesCount) {
         case Bottom: ASSERT_EQ(box.maxY(), area.minY() - c.beyond); break;
         case Top: ASSERT_EQ(box.minY(), area.maxY() + c.beyond); break;
         }
+        const engine::Vec2 offset = centreOf(box) - engine::Vec2{g->winSize.width / 2, g->winSize.height / 2};
+        const bool inZone = zones::forSubLevel(1, 4).zoneOf(1)->contains(offset);
+        EXPECT_EQ(inZone, c.edge == Right || c.edge == Bottom);
         up({p.x, p.y - 120});
         EXPECT_EQ(o->position() == t, c.correct);
         EXPECT_EQ(effectCount("dimond.mp3") - spokenBefore, c.correct ? 1 : 0);
+        EXPECT_EQ(effectCount("TryAgain.mp3") - cuesBefore, c.correct ? 0 : 1);
     }
 }
 
@@ -119,20 +127,22 @@ TEST_F(DroppingTest, AWrongDropReturnsHomeIn02SecondsWithTheLevelsScale) {
         const engine::Vec2 home = g->startPositions[i];
         const int effectsBefore = static_cast<int>(audio().effects().size());
 
-        // Well left of the drop area (or beside the shadow).
+        // Beside the shadow, or at the centre of another target's zone.
         engine::Vec2 spot;
         if (!g->shadowSprites.empty()) {
             const engine::Vec2 s = g->shadowSprites[i]->position();
             spot = {s.x > 800 ? s.x - 400 : s.x + 400, s.y};
         } else {
-            const engine::Rect area = drag::dropArea(g->targetPositions[t - 1]);
-            spot = {area.minX() > 500 ? area.minX() - 300 : area.maxX() + 300, area.minY() + 90};
+            for (const zones::Zone& z : zones::forSubLevel(c.ml, c.sl).zones)
+                if (z.target != t) spot = z.centre() + engine::Vec2{g->winSize.width / 2, g->winSize.height / 2};
         }
         dropAt(*g, i, spot);
         const float expected = c.scale < 0 ? g->slotScales[t - 1][std::stoi(o->name())] : c.scale;
         EXPECT_FLOAT_EQ(o->scale(), expected);
         EXPECT_EQ(o->tag(), t);
-        EXPECT_EQ(static_cast<int>(audio().effects().size()), effectsBefore + 1);  // the pick only
+        // The pick, then the try-again cue.
+        ASSERT_EQ(static_cast<int>(audio().effects().size()), effectsBefore + 2);
+        EXPECT_EQ(audio().effects().back().file, "TryAgain.mp3");
 
         frames(11);
         EXPECT_NE(o->position(), home);

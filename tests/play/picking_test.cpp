@@ -1,6 +1,7 @@
 // Picking an object up and carrying it.
 #include "play_fixture.h"
 
+#include "app/app_shell.h"
 #include "engine/actions.h"
 
 namespace {
@@ -89,31 +90,83 @@ TEST_F(PickingTest, AHeldObjectFloats120AboveTheFingerWithTheMarkersShown) {
         move({710.5f, 300});
         EXPECT_EQ(g->dragObjects[i]->position(), (engine::Vec2{710.5f, 420}));
 
-        up({710.5f, 300});  // a wrong drop: the markers go, the hand stays away
+        up({710.5f, 300});  // a wrong drop: the markers go but the right one's, the hand stays away
         EXPECT_EQ(g->pickedIndex, -1);
-        for (engine::Sprite* m : g->indications) EXPECT_FALSE(m->isVisible());
+        const std::size_t own = static_cast<std::size_t>(g->dragObjects[i]->tag() - 1);
+        for (std::size_t k = 0; k < g->indications.size(); ++k)
+            EXPECT_EQ(g->indications[k]->isVisible(), c.markersShow && k == own) << "marker " << k;
         seconds(3);
+        for (engine::Sprite* m : g->indications) EXPECT_FALSE(m->isVisible());
         EXPECT_FALSE(g->handSprite->isVisible());
     }
 }
 
-TEST_F(PickingTest, ACancelledTouchKeepsThePickAndTheNextTouchCarriesIt) {
-    GamePlay* g = start(1, 4);
-    skipIntro();
-    down(boxCentre(g->dragObjects[0]));
-    director().touchCancelled({10, 10});
-    frames(1);
-    EXPECT_EQ(g->pickedIndex, 0);
+// A touch whose end never reaches the play scene: the held object goes home as after a wrong drop (no try-again
+// cue), unscaled by the hold, the markers hide, nothing is held, and the next touch picks as usual.
+TEST_F(PickingTest, ALostTouchPutsTheObjectHomeAndTheNextTouchPicksNormally) {
+    enum class Loss { Cancelled, BackKeyThenNo, Background };
+    struct Case {
+        const char* what;
+        Loss loss;
+        int ml, sl;
+        float restScale;
+    };
+    const Case cases[] = {
+        {"cancelled", Loss::Cancelled, 1, 4, 1.0f},
+        {"Back key, then No", Loss::BackKeyThenNo, 1, 4, 1.0f},
+        {"background and back", Loss::Background, 1, 4, 1.0f},
+        {"cancelled, dogs", Loss::Cancelled, 2, 3, 1.1f},
+        {"Back key, then No, dogs", Loss::BackKeyThenNo, 2, 3, 1.1f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        director().reset();
+        GamePlay* g = start(c.ml, c.sl);
+        skipIntro();
+        seconds(1);
+        const int i = highestPickable(*g);
+        ASSERT_GE(i, 0);
+        engine::Sprite* o = g->dragObjects[i];
+        const engine::Vec2 home = g->startPositions[i];
+        pickAndCarry(*g, i, {home.x + 300, home.y + 50});
+        ASSERT_EQ(g->pickedIndex, i);
 
-    // A new touch elsewhere picks nothing new but carries and drops the held object.
-    down(boxCentre(g->dragObjects[5]));
-    EXPECT_EQ(g->pickedIndex, 0);
-    const engine::Vec2 target = g->targetPositions[0];
-    move({target.x, target.y - 120});
-    up({target.x, target.y - 120});
-    EXPECT_EQ(g->pickedIndex, -1);
-    EXPECT_EQ(g->dragObjects[0]->position(), target);
-    EXPECT_GT(g->dragObjects[0]->numberOfRunningActions(), 0);
+        switch (c.loss) {
+        case Loss::Cancelled:
+            director().touchCancelled({10, 10});
+            frames(1);
+            break;
+        case Loss::BackKeyThenNo:
+            key(engine::Key::Back, "back");
+            ASSERT_EQ(runningClass(), "LevelBackScreen");
+            key(engine::Key::Back, "back");  // No
+            frames(1);
+            ASSERT_EQ(runningClass(), "GamePlay");
+            break;
+        case Loss::Background: {
+            AppShell shell;
+            shell.applicationDidEnterBackground();
+            frames(30);  // the frames stand still in the background
+            shell.applicationWillEnterForeground();
+            break;
+        }
+        }
+        EXPECT_EQ(g->pickedIndex, -1);
+        for (engine::Sprite* m : g->indications) EXPECT_FALSE(m->isVisible());
+        seconds(0.25);
+        EXPECT_EQ(o->position(), home);
+        EXPECT_FLOAT_EQ(o->scale(), c.restScale);
+        EXPECT_EQ(o->localZOrder(), 1);
+        EXPECT_EQ(effectCount("TryAgain.mp3"), 0);
+
+        // The end of the lost touch, if it comes after all, does nothing; a new touch picks what it touches.
+        up({10, 10});
+        EXPECT_EQ(o->position(), home);
+        down(boxCentre(o));
+        EXPECT_EQ(g->pickedIndex, i);
+        move({20, 20});
+        EXPECT_EQ(o->position(), (engine::Vec2{20, 140}));
+    }
 }
 
 } // namespace

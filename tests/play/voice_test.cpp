@@ -70,6 +70,9 @@ TEST_F(VoiceTest, WithVoiceOffAWholeSubLevelIsSilent) {
     store().setBool("isVoiceOn", false);
     GamePlay* g = start(1, 4);
     skipIntro();
+    dropAt(*g, 0, g->targetPositions[1]);  // a wrong drop: no try-again either
+    seconds(0.5);
+    ASSERT_EQ(g->dragObjects[0]->position(), g->startPositions[0]);
     placeAll(*g);
     seconds(3.4 + 1.5);
     ASSERT_TRUE(g->levelCompleteLayer->isVisible());

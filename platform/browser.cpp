@@ -1,0 +1,245 @@
+// The browser side of the platform seam: the page (web/index.html) starts this with its command line, and
+// the browser's frame callback runs one frame at a time; nothing here blocks.
+//
+//   sortmatch.js  --frame-size 1280x720  [--page-driver]  [any other game option]
+//
+// The asset pack is preloaded at /assets; the settings live in /data, a folder kept in the browser's storage
+// (pre.js mounts it and reads it back before main; each change of a setting is written back). The page calls
+// the platform functions below for what the browser tells it: the Back gesture, the tab hidden and shown.
+// With --page-driver (the page's test flag) the page may also run driver script lines and read the state dump;
+// without it those functions refuse.
+#include "app/app_shell.h"
+#include "app/command_line.h"
+#include "app/driver_input.h"
+#include "app/driver_script.h"
+#include "app/game_dump.h"
+#include "app/run_loop.h"
+#include "ads/ads.h"
+#include "engine/director.h"
+#include "engine/engine.h"
+#include "engine/store.h"
+#include "engine/view.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <numeric>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kPageDriverFlag = "--page-driver";
+// A frame is due once this share of the director's interval has passed, so a 60 Hz display steps every
+// callback despite jitter, and a 120 Hz one every other callback.
+constexpr double kDueShare = 0.9;
+// Further behind than this many frames (a stall): start counting afresh instead of racing to catch up.
+constexpr double kMaxLagFrames = 4;
+constexpr std::size_t kWorkSamples = 120;
+
+struct Page {
+    std::unique_ptr<engine::Engine> engine;
+    bool driverEnabled = false;
+    std::unique_ptr<ScriptRunner> runner;
+    std::string driverError;
+    std::map<std::string, bool> savedSettings;
+    double lastNow = 0;
+    double owed = 0;  // seconds of frames due
+    std::array<double, kWorkSamples> workMs{};
+    std::size_t workCount = 0;
+    std::string reply;  // the text handed back to the page by the last call that returns one
+};
+
+Page& page() {
+    static Page p;
+    return p;
+}
+
+engine::Director& director() { return page().engine->director(); }
+
+bool running() { return page().engine && appShell(); }
+
+// Writes /data back to the browser's storage when a setting changed since the last write.
+void saveSettingsWhenChanged() {
+    Page& p = page();
+    const auto& now = p.engine->store().all();
+    if (now == p.savedSettings) return;
+    p.savedSettings = now;
+    EM_ASM({ Module.sortmatchSaveData(); });
+}
+
+void shutDown() {
+    emscripten_cancel_main_loop();
+    Page& p = page();
+    saveSettingsWhenChanged();
+    p.runner.reset();
+    director().reset();
+    destroyAppShell();
+    ads::setClock({});
+    ads::setViewGeometry({});
+    p.engine.reset();
+    EM_ASM({ if (Module.sortmatchEnded) Module.sortmatchEnded(); });
+}
+
+// One frame: work out from events, the page driver's next line, one director frame, then draw and present.
+void stepOne() {
+    Page& p = page();
+    const double start = emscripten_get_now();
+    if (p.runner && !p.runner->beforeFrame()) {
+        if (p.runner->failed()) {
+            p.driverError = p.runner->error();
+            std::cerr << "sortmatch: " << p.driverError << "\n";
+        }
+        p.runner.reset();
+    }
+    stepGameFrame();
+    engine::View* view = director().view();
+    if (view && director().isAnimating() && !director().isEnding()) {
+        director().drawFrame(view->renderer());
+        view->present();
+    }
+    p.workMs[p.workCount++ % kWorkSamples] = emscripten_get_now() - start;
+}
+
+void browserFrame() {
+    Page& p = page();
+    if (!running()) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (!appShell()->handleEvent(e)) {
+            shutDown();
+            return;
+        }
+    }
+    const double now = emscripten_get_now() / 1000.0;
+    const double interval = director().animationInterval();
+    p.owed += now - p.lastNow;
+    p.lastNow = now;
+    if (p.owed > kMaxLagFrames * interval) p.owed = interval;
+    if (p.owed >= kDueShare * interval) {
+        p.owed -= interval;
+        stepOne();
+    }
+    if (director().isEnding()) {
+        shutDown();
+        return;
+    }
+    saveSettingsWhenChanged();
+}
+
+const char* reply(std::string text) {
+    page().reply = std::move(text);
+    return page().reply.c_str();
+}
+
+} // namespace
+
+extern "C" {
+
+// The browser's Back gesture: the device's Back key.
+EMSCRIPTEN_KEEPALIVE void sortmatch_back() {
+    if (running()) sendKey("back");
+}
+
+// The tab was hidden (1) or shown again (0). Called at once from the page's visibility handler: a hidden tab
+// gets no frame callbacks, so waiting for the next frame would leave the music playing.
+EMSCRIPTEN_KEEPALIVE void sortmatch_visibility(int hidden) {
+    if (!running()) return;
+    if (hidden) {
+        sendBackground();
+    } else {
+        page().lastNow = emscripten_get_now() / 1000.0;  // the hidden time is not owed as frames
+        sendForeground();
+    }
+}
+
+// Page driver (only with --page-driver). Runs driver script lines (newline-separated) from the next frame on,
+// replacing any still running; returns 1, or 0 when a line cannot be read (sortmatch_page_error says why).
+EMSCRIPTEN_KEEPALIVE int sortmatch_page_run(const char* lines) {
+    Page& p = page();
+    if (!p.driverEnabled || !running()) return 0;
+    std::istringstream in(lines ? lines : "");
+    std::optional<DriverScript> script = DriverScript::parse(in, "page", p.driverError);
+    if (!script) return 0;
+    p.driverError.clear();
+    p.runner = std::make_unique<ScriptRunner>(std::move(*script));
+    return 1;
+}
+
+// 1 while lines given to sortmatch_page_run are still being carried out.
+EMSCRIPTEN_KEEPALIVE int sortmatch_page_busy() {
+    const Page& p = page();
+    return p.driverEnabled && p.runner ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* sortmatch_page_error() { return reply(page().driverError); }
+
+// The state dump as JSON text; "{}" without the driver.
+EMSCRIPTEN_KEEPALIVE const char* sortmatch_page_dump() {
+    if (!page().driverEnabled || !running()) return reply("{}");
+    return reply(makeStateDump().dump());
+}
+
+// Where a design point of the running scene is on the page, in CSS pixels from the canvas's top left:
+// "[x, y]" as JSON; "[]" without the driver.
+EMSCRIPTEN_KEEPALIVE const char* sortmatch_page_point(double x, double y) {
+    if (!page().driverEnabled || !running() || !director().view()) return reply("[]");
+    const engine::Vec2 px = director().view()->designToScreen({static_cast<float>(x), static_cast<float>(y)});
+    char text[64];
+    std::snprintf(text, sizeof text, "[%.2f, %.2f]", px.x, px.y);
+    return reply(text);
+}
+
+// The mean time in milliseconds of the last frames' work (events excluded: step, draw and present); 0 without
+// the driver or before the first frame.
+EMSCRIPTEN_KEEPALIVE double sortmatch_page_frame_ms() {
+    const Page& p = page();
+    const std::size_t n = std::min(p.workCount, kWorkSamples);
+    if (!p.driverEnabled || n == 0) return 0;
+    return std::accumulate(p.workMs.begin(), p.workMs.begin() + static_cast<long>(n), 0.0) / static_cast<double>(n);
+}
+
+} // extern "C"
+
+int main(int argc, char** argv) {
+    Page& p = page();
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == kPageDriverFlag) p.driverEnabled = true;
+        else args.emplace_back(argv[i]);
+    }
+    CommandLineResult parsed = parseCommandLine(args);
+    if (!parsed.error.empty()) {
+        std::cerr << "sortmatch: " << parsed.error << "\n";
+        return kBadCommandLineExit;
+    }
+    CommandLine& options = parsed.options;
+    if (options.assets.empty()) options.assets = "/assets";
+    if (options.dataDir.empty()) options.dataDir = "/data";
+    if (options.seed) std::srand(*options.seed);
+    try {
+        p.engine = std::make_unique<engine::Engine>(engineConfigFor(options, "/sortmatch"));
+        launchGame(options);
+    } catch (const std::exception& e) {
+        std::cerr << "sortmatch: " << e.what() << "\n";
+        destroyAppShell();
+        p.engine.reset();
+        return kRunFailedExit;
+    }
+    p.savedSettings = p.engine->store().all();
+    p.lastNow = emscripten_get_now() / 1000.0;
+    p.owed = director().animationInterval();  // the first callback draws the first frame
+    // 0 frames per second: the browser's own frame callback (requestAnimationFrame). main returns at once;
+    // the engine lives in page() and the runtime stays.
+    emscripten_set_main_loop(browserFrame, 0, 0);
+    return 0;
+}

@@ -1,0 +1,186 @@
+// Every correct drop is taken where the child sees its target. In each of the seventeen sub-levels, through real
+// touches, every object is dropped with its centre at its zone's centre, 10 units inside each edge of its zone
+// and on its own resting slot point, and each drop is counted; before its first correct drop it is dropped at
+// the centre of another target's zone and goes home with the try-again sound, and only its own target's marker
+// lights. In the shadow sub-levels an object's zone is where its held box covers its shadow.
+#include "level_fixture.h"
+
+#include "engine/audio.h"
+#include "play/drag_and_drop_rules.h"
+#include "play/target_zones.h"
+
+#include <sstream>
+
+namespace {
+
+using engine::Vec2;
+
+constexpr float kInset = 10;
+
+struct ZoneCase {
+    int ml, sl;
+};
+
+void PrintTo(const ZoneCase& c, std::ostream* os) { *os << "ML" << c.ml << " SL" << c.sl; }
+
+class ZoneDropTest : public LevelFixture, public ::testing::WithParamInterface<ZoneCase> {
+protected:
+    enum class Kind { Centre, Slot, Edge };
+
+    const zones::SubLevelZones& subLevelZones() const { return zones::forSubLevel(GetParam().ml, GetParam().sl); }
+    bool shadowLevel() const { return subLevelZones().shadows; }
+    Vec2 centre() const { return at({0, 0}); }
+
+    std::vector<Vec2> edgeProbes(const zones::Zone& zone) const {
+        std::vector<Vec2> out;
+        for (const zones::Shape& s : zone.shapes)
+            for (Vec2 p : s.edgeProbes(kInset)) out.push_back(p);
+        return out;
+    }
+    // Points 10 units inside each edge of the held box that covers the shadow: the box's centre for each.
+    std::vector<Vec2> shadowProbes(int i) {
+        const Vec2 s = scene().shadowSprites.at(static_cast<std::size_t>(i))->position();
+        const engine::Size size = object(i)->contentSize();
+        const float dx = size.width * drag::kHeldScale / 2 - kInset, dy = size.height * drag::kHeldScale / 2 - kInset;
+        return {{s.x + dx, s.y}, {s.x - dx, s.y}, {s.x, s.y + dy}, {s.x, s.y - dy}};
+    }
+    int edgePasses() const {
+        if (shadowLevel()) return 4;
+        std::size_t most = 0;
+        for (const zones::Zone& z : subLevelZones().zones) most = std::max(most, edgeProbes(z).size());
+        return static_cast<int>(most);
+    }
+
+    // Where object i's centre goes in a drop of this kind (edge k wraps round the zone's probes).
+    Vec2 dropPoint(int i, Kind kind, int k) {
+        const int t = object(i)->tag();
+        if (shadowLevel()) {
+            if (kind == Kind::Edge) {
+                const std::vector<Vec2> probes = shadowProbes(i);
+                return probes[static_cast<std::size_t>(k) % probes.size()];
+            }
+            return scene().shadowSprites.at(static_cast<std::size_t>(i))->position();
+        }
+        const zones::Zone* zone = subLevelZones().zoneOf(t);
+        if (!zone) {
+            ADD_FAILURE() << "no zone for target " << t;
+            return correctPoint(i);
+        }
+        switch (kind) {
+        case Kind::Centre: return zone->centre() + centre();
+        case Kind::Slot: {
+            if (GetParam().ml == 1) return scene().targetPositions.at(static_cast<std::size_t>(t - 1));
+            return scene().slotPositions[static_cast<std::size_t>(t - 1)].at(static_cast<std::size_t>(nameOf(object(i))));
+        }
+        case Kind::Edge: {
+            const std::vector<Vec2> probes = edgeProbes(*zone);
+            return probes[static_cast<std::size_t>(k) % probes.size()] + centre();
+        }
+        }
+        return {};
+    }
+
+    // The centre of another target's zone; in the shadow sub-levels the shadow of another target's object
+    // farthest from the object's own shadow (shadows stand on the slot points of their objects' tags).
+    Vec2 wrongDropPoint(int i) {
+        const int t = object(i)->tag();
+        if (!shadowLevel()) {
+            for (const zones::Zone& z : subLevelZones().zones)
+                if (z.target != t) return z.centre() + centre();
+            ADD_FAILURE() << "no other target's zone";
+            return {};
+        }
+        const Vec2 own = scene().shadowSprites.at(static_cast<std::size_t>(i))->position();
+        Vec2 best = own;
+        float far = -1;
+        for (std::size_t k = 0; k < scene().slotPositions.size(); ++k) {
+            if (static_cast<int>(k) == t - 1) continue;
+            for (Vec2 s : scene().slotPositions[k]) {
+                const float d = std::hypot(s.x - own.x, s.y - own.y);
+                if (d > far) far = d, best = s;
+            }
+        }
+        return best;
+    }
+
+    int played(const std::string& file) {
+        int n = 0;
+        for (const auto& e : engine::Engine::get().audio().effects()) n += e.file == file;
+        return n;
+    }
+
+    // A fresh scene for the sub-level, after its intro.
+    void startPass() {
+        director().reset();
+        std::srand(7);
+        start(GetParam().ml, GetParam().sl);
+        frames(7 * 60 + 12);
+    }
+};
+
+TEST_P(ZoneDropTest, EveryObjectCountsAnywhereInItsZoneAndNotInAnothers) {
+    const ZoneCase& c = GetParam();
+    startPass();
+    ASSERT_EQ(shadowLevel(), (c.ml == 3 || c.ml == 4) && c.sl == 2);
+    if (!shadowLevel()) {
+        ASSERT_EQ(subLevelZones().zones.size(), scene().targetPositions.size());
+    }
+
+    struct Pass {
+        Kind kind;
+        int k;
+        std::string what;
+    };
+    std::vector<Pass> passes = {{Kind::Centre, 0, "at the zone's centre"}, {Kind::Slot, 0, "on the resting slot"}};
+    for (int k = 0; k < edgePasses(); ++k)
+        passes.push_back({Kind::Edge, k, "10 units inside edge " + std::to_string(k)});
+
+    bool first = true;
+    for (const Pass& pass : passes) {
+        SCOPED_TRACE(pass.what);
+        if (!first) startPass();
+        GamePlay& g = scene();
+        for (int placed = 0; placed < count(); ++placed) {
+            const int i = nextPickable();
+            ASSERT_GE(i, 0) << "nothing to pick after " << placed << " placements";
+            engine::Sprite* o = object(i);
+            const int t = o->tag();
+
+            if (first) {
+                // In another target's zone: home again, with the cue, and only the right marker lights.
+                const int cues = played(drag::kTryAgainSound);
+                carry(i, wrongDropPoint(i));
+                EXPECT_EQ(played(drag::kTryAgainSound), cues + 1) << "object " << i;
+                for (std::size_t m = 0; m < g.indications.size(); ++m)
+                    EXPECT_EQ(g.indications[m]->isVisible(), !shadowLevel() && m == static_cast<std::size_t>(t - 1))
+                        << "object " << i << ", marker " << m;
+                frames(15);
+                EXPECT_EQ(o->tag(), t) << "object " << i;
+                EXPECT_EQ(o->position(), g.startPositions[static_cast<std::size_t>(i)]) << "object " << i;
+                EXPECT_EQ(g.placedCount, placed) << "object " << i;
+                ASSERT_TRUE(pickable(i)) << "object " << i;
+            }
+
+            const Vec2 p = dropPoint(i, pass.kind, pass.k);
+            const int cues = played(drag::kTryAgainSound);
+            carry(i, p);
+            for (int f = 0; f < 90 && g.placedCount == placed; ++f) frames(1);
+            const Off off = offsetOf(p);
+            ASSERT_EQ(g.placedCount, placed + 1)
+                << "object " << i << " (target " << t << ") dropped at (" << off.dx << ", " << off.dy << ")";
+            EXPECT_EQ(played(drag::kTryAgainSound), cues) << "object " << i;
+            frames(30);
+        }
+        EXPECT_EQ(SubLevel, c.sl + 1);
+        first = false;
+    }
+}
+
+const ZoneCase kZoneCases[] = {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {2, 1}, {2, 2}, {2, 3}, {3, 1},
+                               {3, 2}, {4, 1}, {4, 2}, {5, 1}, {6, 1}, {7, 1}, {7, 2}, {8, 1}};
+
+INSTANTIATE_TEST_SUITE_P(AllSubLevels, ZoneDropTest, ::testing::ValuesIn(kZoneCases), [](const auto& info) {
+    return "ML" + std::to_string(info.param.ml) + "_SL" + std::to_string(info.param.sl);
+});
+
+} // namespace
