@@ -69,8 +69,9 @@ bool AppShell::applicationDidFinishLaunching() {
     const engine::Size frame = view.frameSize();
     if (frame.height > 0 && frame.width / frame.height > kWideScreenAspect) isBigScreen = 1;
 
-    // 6. Design resolution with a fixed height.
-    view.setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::FixedHeight);
+    // 6. Design resolution: a fixed height of 1220, or on screens narrower than 16:9 a fixed width of the 16:9
+    //    field (2169) with more height, so every screen shows the whole field.
+    view.setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::ShowField16x9);
 
     // 7. The first scene.
     std::unique_ptr<engine::Scene> first = firstScene_ ? firstScene_() : SplashScreen::create();

@@ -6,7 +6,7 @@
 //   appEntryHook(nullptr);                 // logs "D/main: appEntryHook" and creates the AppShell
 //   AppShell& app = *appShell();
 //   app.initGLContextAttrs();
-//   app.applicationDidFinishLaunching();   // ads, view "Demo", 1/60 s, isBigScreen, 1920 x 1220, splash
+//   app.applicationDidFinishLaunching();   // ads, view "Demo", 1/60 s, isBigScreen, 1920 x 1220 (16:9 field), splash
 //   ...
 //   destroyAppShell();                     // before the engine goes: the destructor shuts audio down
 //

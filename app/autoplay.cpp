@@ -102,7 +102,8 @@ Autoplay::Autoplay(AutoplayOptions options) : options_(options) {
 bool Autoplay::done() const { return finished_ || stuck_; }
 
 int Autoplay::exitCode() const {
-    return finished_ && results_.size() >= plan_.size() && wrongCounted_.empty() ? 0 : 1;
+    const bool clean = wrongCounted_.empty() && forbiddenTouches_ == 0;
+    return finished_ && results_.size() >= plan_.size() && clean ? 0 : 1;
 }
 
 void Autoplay::printSummary(std::ostream& out) const {
@@ -110,6 +111,7 @@ void Autoplay::printSummary(std::ostream& out) const {
         out << r.ml << '.' << r.sl << " placed " << r.placed << '/' << r.objects << " stars " << r.stars
             << " seconds " << r.seconds << '\n';
     out << "autoplay: " << results_.size() << " sub-levels completed\n";
+    if (forbiddenTouches_ > 0) out << "autoplay: " << forbiddenTouches_ << " touches off the screen or on a button\n";
     if (wrongDrops_ > 0) {
         if (wrongCounted_.empty()) {
             out << "autoplay: " << wrongDrops_ << " wrong drops, all sent home\n";
@@ -125,7 +127,8 @@ void Autoplay::printSummary(std::ostream& out) const {
 void Autoplay::beforeFrame() {
     if (done()) return;
     if (pendingUp_) {
-        touch(TouchPhase::Up, *pendingUp_);
+        sendTouch(TouchPhase::Up, *pendingUp_);
+        sent_ = true;
         pendingUp_.reset();
         return;
     }
@@ -140,13 +143,34 @@ void Autoplay::beforeFrame() {
 }
 
 void Autoplay::touch(TouchPhase phase, Vec2 p) {
+    if (!allowed(p)) ++forbiddenTouches_;
     sendTouch(phase, p);
     sent_ = true;
 }
 
 void Autoplay::tap(Vec2 p) {
-    touch(TouchPhase::Down, p);
+    sendTouch(TouchPhase::Down, p);
+    sent_ = true;
     pendingUp_ = p;
+}
+
+bool Autoplay::allowed(Vec2 p) const {
+    if (!inside(p, win_)) return false;
+    for (const Rect& r : buttons_)
+        if (r.containsPoint(p)) return false;
+    return true;
+}
+
+Vec2 Autoplay::nearestAllowed(Vec2 p) const {
+    if (allowed(p)) return p;
+    for (float radius = 10; radius <= 600; radius += 10) {
+        for (int k = 0; k < 24; ++k) {
+            const float a = static_cast<float>(k) * 6.2831853f / 24;
+            const Vec2 q{p.x + radius * std::cos(a), p.y + radius * std::sin(a)};
+            if (allowed(q)) return q;
+        }
+    }
+    return p;
 }
 
 void Autoplay::progress(double now) { lastProgress_ = now; }
@@ -204,6 +228,11 @@ void Autoplay::observe(const json& dump) {
 
 void Autoplay::playScene(const json& dump, const json& scene) {
     const json& state = scene.at("state");
+    win_ = {dump.at("winSize").at(0).get<float>(), dump.at("winSize").at(1).get<float>()};
+    buttons_.clear();
+    walk(scene, true, [&](const json& n, bool shown) {
+        if (shown && str(n, "type") == "MenuItem") buttons_.push_back(boxOf(n));
+    });
     const int objects = static_cast<int>(state.at("dragObjects").size());
     const int placed = state.at("placedCount").get<int>();
     const json* panel = findPanel(scene);
@@ -339,7 +368,7 @@ void Autoplay::continueDrag(const json& dump, const json& scene) {
                     const Vec2 c{win.width * (gx + 0.5f) / 16, win.height * (gy + 0.5f) / 10};
                     const Rect b{{c.x - box.size.width / 2, c.y - box.size.height / 2}, box.size};
                     const bool counts = onShadow ? b.containsPoint(goal) : b.intersectsRect(area);
-                    if (!counts && inside(c - offset, win)) spots.push_back(c);
+                    if (!counts && allowed(c - offset)) spots.push_back(c);
                 }
             }
             if (!spots.empty())
@@ -347,7 +376,7 @@ void Autoplay::continueDrag(const json& dump, const json& scene) {
             else
                 drag_.wrong = false;
         }
-        drag_.release = goal - offset;
+        drag_.release = nearestAllowed(goal - offset);
         touch(TouchPhase::Move, drag_.release);
         drag_.stage = DragStage::Aimed;
         return;
@@ -377,7 +406,7 @@ std::optional<Vec2> Autoplay::zonePoint(int ml, int sl, int tag, bool wrong, Vec
     for (int tries = 0; tries < 1000; ++tries) {
         const Vec2 at{x(rng_), y(rng_)};
         const Vec2 p = at + centre;
-        if (zone.contains(at) && inside(p, win) && inside(p - offset, win)) return p;
+        if (zone.contains(at) && inside(p, win) && allowed(p - offset)) return p;
     }
     return std::nullopt;
 }

@@ -15,6 +15,10 @@
 // exit code non-zero and is named in the summary. On the completion panel it presses Next while Next is
 // enabled and the panel's Menu button when it is dimmed. It gives up (done, non-zero exit) when nothing has
 // moved forward for kStuckSeconds of game time.
+//
+// While it plays it never touches a point off the screen or on a button (a drag that would end there ends at
+// the nearest point that is neither); a touch that would break this rule is counted, reported in the summary
+// and makes the exit status non-zero.
 #pragma once
 
 #include "app/driver_input.h"
@@ -67,8 +71,10 @@ private:
     void continueDrag(const nlohmann::json& dump, const nlohmann::json& scene);
     bool startMove(const nlohmann::json& dump, const nlohmann::json& scene);
     void onPanel(const nlohmann::json& dump, const nlohmann::json& panel);
-    void tap(engine::Vec2 p);
-    void touch(TouchPhase phase, engine::Vec2 p);
+    void tap(engine::Vec2 p);                      // presses a button on purpose
+    void touch(TouchPhase phase, engine::Vec2 p);  // a touch of play: counted when not allowed()
+    bool allowed(engine::Vec2 p) const;            // on the screen and on no shown button of the play scene
+    engine::Vec2 nearestAllowed(engine::Vec2 p) const;
     void progress(double now);
     bool wantsWrongDrop(int index);
     // A random point inside a zone of the target (or, wrong, of another target), where the held picture's
@@ -96,6 +102,9 @@ private:
     int lastPlaced_ = -1;
     std::string lastScene_;
     int idleFrames_ = 0;
+    engine::Size win_;                       // the play scene's window size
+    std::vector<engine::Rect> buttons_;      // the play scene's shown buttons
+    int forbiddenTouches_ = 0;
     bool sent_ = false;
     bool finished_ = false;
     bool stuck_ = false;

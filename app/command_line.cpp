@@ -35,6 +35,7 @@ const std::map<std::string, FlagHandler>& flags() {
     static const std::map<std::string, FlagHandler> table = {
         {"--headless", [](CommandLine& c) { c.headless = true; }},
         {"--autoplay", [](CommandLine& c) { c.autoplay = true; }},
+        {"--fullscreen", [](CommandLine& c) { c.fullscreen = true; }},
         {"--strict-assets", [](CommandLine& c) { c.strictAssets = true; }},
         {"--show-zones", [](CommandLine& c) { c.showZones = true; }},
         {"--kiosk", [](CommandLine& c) { c.kiosk = true; }},
@@ -55,6 +56,7 @@ const std::map<std::string, ValueHandler>& valueOptions() {
                         "'";
              c.frameWidth = static_cast<int>(w);
              c.frameHeight = static_cast<int>(h);
+             c.frameSizeGiven = true;
              return {};
          }},
         {"--assets",
@@ -160,6 +162,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     }
     if (wrongGiven && !c.autoplay) result.error = "--autoplay-wrong only works together with --autoplay";
     else if (c.autoplay && !c.script.empty()) result.error = "--script and --autoplay cannot be used together";
+    else if (c.fullscreen && c.headless) result.error = "--fullscreen only works in a window, not with --headless";
     return result;
 }
 
@@ -170,9 +173,11 @@ A sorting and matching game. Without options it opens a window and plays from th
 
   --headless              no window and no audio device; time advances only when the script or the
                           autoplay bot says so
-  --frame-size WxH        screen size in pixels (default 1920x1080)
+  --frame-size WxH        screen size in pixels (default: 1920x1080 headless; in a window, the largest
+                          16:9 size that fits 90 % of the screen, or the size the window had last time)
+  --fullscreen            in a window: fill the whole screen (F11 toggles at any time)
   --assets DIR            asset folder (default: assets/ beside the executable)
-  --data-dir DIR          folder of the saved settings (default: the user's data folder)
+  --data-dir DIR          folder of the saved settings and window state (default: the user's data folder)
   --start ML.SL           start with a play scene for main level ML, sub-level SL
   --script FILE           run a driver script from launch; exit when it ends
   --autoplay              a bot plays through real touches; exit 0 when finished, non-zero when stuck
@@ -186,6 +191,9 @@ A sorting and matching game. Without options it opens a window and plays from th
   --java-class NAME       slash-separated name of the ad SDK's Java class
   --help                  show this text
   --version               show the version
+
+Keys in a window: F11 fullscreen on and off, Escape is the Back key, F3 frame statistics.
+The window's size and fullscreen state are remembered in window.json in the data folder.
 
 Driver script lines: wait S | down/move/up/cancel X Y | tap X Y | drag X1 Y1 X2 Y2 S |
   key back/backspace/KEYNAME | background | foreground | dump FILE | shot FILE | setting KEY true/false

@@ -5,9 +5,9 @@
 //   if (r.options.help) std::cout << usageText();
 //
 // Options (each value may also be given as --option=value):
-//   --headless  --frame-size WxH  --assets DIR  --data-dir DIR  --start ML.SL  --script FILE  --autoplay
-//   --autoplay-wrong P  --strict-assets  --kiosk  --seed N  --show-zones  --java-classpath DIR  --java-class NAME
-//   --help  --version
+//   --headless  --frame-size WxH  --fullscreen  --assets DIR  --data-dir DIR  --start ML.SL  --script FILE
+//   --autoplay  --autoplay-wrong P  --strict-assets  --kiosk  --seed N  --show-zones  --java-classpath DIR
+//   --java-class NAME  --help  --version
 // Anything else, a missing or malformed value, or a combination that means nothing is an error whose text says
 // what is wrong; the caller exits with kBadCommandLineExit.
 #pragma once
@@ -21,8 +21,10 @@ inline constexpr int kBadCommandLineExit = 2;
 
 struct CommandLine {
     bool headless = false;
-    int frameWidth = 1920;
+    int frameWidth = 1920;              // headless default; a window without --frame-size fits the screen
     int frameHeight = 1080;
+    bool frameSizeGiven = false;        // --frame-size given
+    bool fullscreen = false;            // --fullscreen: a window that fills the screen
     std::filesystem::path assets;       // empty: "assets" beside the executable
     std::filesystem::path dataDir;      // empty: the user's data folder
     bool start = false;                 // --start given: begin with a play scene for startMain.startSub

@@ -32,6 +32,16 @@ nlohmann::json makeStateDump() {
     const engine::View* view = director.view();
     out["frameSize"] = sizeArray(view ? view->frameSize() : engine::Size{});
     out["winSize"] = sizeArray(view ? director.winSize() : engine::Size{});
+    if (view && !view->isHeadless()) {
+        // The desktop window: where it lies on which display, and whether it fills it.
+        const auto rect = [](engine::Rect r) {
+            return nlohmann::json::array({std::lround(r.origin.x), std::lround(r.origin.y), std::lround(r.size.width),
+                                          std::lround(r.size.height)});
+        };
+        out["window"] = {{"bounds", rect(view->windowBounds())},
+                         {"display", rect(view->displayBounds())},
+                         {"fullscreen", view->isFullscreen()}};
+    }
     out["globals"] = {{"MainLevel", MainLevel}, {"SubLevel", SubLevel}, {"CurScreen", CurScreen},
                       {"isBigScreen", isBigScreen}};
 

@@ -3,6 +3,7 @@
 #include "ads/ads.h"
 #include "app/app_shell.h"
 #include "app/decor.h"
+#include "app/desktop_window.h"
 #include "app/driver_script.h"
 #include "app/globals.h"
 #include "app/kiosk.h"
@@ -170,6 +171,8 @@ int launchAndRun(const CommandLine& options, std::optional<DriverScript> script)
     else if (options.autoplay) status = runAutoplay(app, options);
     else if (!options.headless) runWindowed(app, {});
 
+    if (const engine::View* view = d.view(); view && !options.headless && !options.kiosk)
+        rememberWindow(engine::Engine::get().dataFolder(), *view);
     d.reset();
     destroyAppShell();
     setKioskMode(false);
@@ -249,7 +252,7 @@ int runGame(const CommandLine& options, const std::filesystem::path& executable)
             return kRunFailedExit;
         }
     }
-    const engine::EngineConfig config = engineConfigFor(options, executable);
+    engine::EngineConfig config = engineConfigFor(options, executable);
     if (std::string error = checkAssetFolder(config.assetRoot); !error.empty()) {
         std::cerr << "sortmatch: " << error << "\n";
         return kBadCommandLineExit;
@@ -258,6 +261,7 @@ int runGame(const CommandLine& options, const std::filesystem::path& executable)
     if (options.seed) std::srand(*options.seed);
     zones::setOutlined(options.showZones);
 
+    if (!options.headless) placeDesktopWindow(config, options);
 
     int status = 0;
     std::vector<std::string> missing;

@@ -110,7 +110,7 @@ void BM_EngineFrame(benchmark::State& state) {
         return;
     }
     if (windowed) state.SetLabel(director.view()->rendererName());
-    director.view()->setDesignResolutionSize(1920, kDesignH, engine::ResolutionPolicy::FixedHeight);
+    director.view()->setDesignResolutionSize(1920, kDesignH, engine::ResolutionPolicy::ShowField16x9);
     auto scene = std::make_unique<engine::Scene>();
     for (const Layout& l : layout(n, director.winSize().width)) {
         auto* s = scene->addChild(engine::Sprite::create("dot" + std::to_string(l.picture) + ".png"));

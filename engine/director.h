@@ -2,7 +2,7 @@
 //
 //   Director& d = Engine::get().director();
 //   d.setView(View::create("Demo"));
-//   d.view()->setDesignResolutionSize(1920, 1220, ResolutionPolicy::FixedHeight);
+//   d.view()->setDesignResolutionSize(1920, 1220, ResolutionPolicy::ShowField16x9);
 //   d.runWithScene(SplashScreen::create());
 //   d.replaceScene(HelloWorld::create());            // takes effect between frames
 //   d.replaceSceneWithFade(MainMenu::create(), 0.5); // fade to black and back over 0.5 s

@@ -19,14 +19,14 @@ namespace {
 
 Engine* g_instance = nullptr;
 
-std::filesystem::path userDataFolder() {
+} // namespace
+
+std::filesystem::path Engine::defaultDataFolder() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "sortmatch";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "sortmatch";
     return std::filesystem::path(".sortmatch");
 }
-
-} // namespace
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     if (g_instance) throw std::logic_error("engine::Engine: only one engine may exist at a time");
@@ -37,7 +37,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     SDL_Init(0);
     IMG_Init(IMG_INIT_PNG);
 
-    const std::filesystem::path dataDir = config_.dataDir.empty() ? userDataFolder() : config_.dataDir;
+    dataFolder_ = config_.dataDir.empty() ? defaultDataFolder() : config_.dataDir;
+    const std::filesystem::path& dataDir = dataFolder_;
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec) std::cerr << "warning: cannot create the data folder " << dataDir.string() << ": " << ec.message() << "\n";

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <string>
 
 namespace engine {
 
@@ -25,10 +26,20 @@ class Assets;
 class Audio;
 class KeyValueStore;
 
+// How a window (not headless) appears on the desktop.
+struct WindowOptions {
+    std::string name;          // the window's name; empty: the view's title
+    std::string icon;          // picture asset shown as the window's icon; empty: none
+    bool fullscreen = false;   // fill the screen; the frame size is then the screen's size
+    int windowedWidth = 0, windowedHeight = 0;  // the size it takes when fullscreen ends; 0: the frame size
+    int x = -1, y = -1;        // top-left corner on the desktop; negative: centred
+};
+
 struct EngineConfig {
     bool headless = true;
     int frameWidth = 1920;
     int frameHeight = 1080;
+    WindowOptions window;
     std::filesystem::path assetRoot = "assets";
     std::filesystem::path dataDir;         // empty: the user's data folder
     bool strictAssets = false;
@@ -43,8 +54,12 @@ public:
 
     static Engine& get();
     static bool exists();
+    // $XDG_DATA_HOME/sortmatch, or ~/.local/share/sortmatch: where dataDir points when it is empty.
+    static std::filesystem::path defaultDataFolder();
 
     const EngineConfig& config() const { return config_; }
+    // The data folder in use (the configured one or the default), created at start.
+    const std::filesystem::path& dataFolder() const { return dataFolder_; }
     Director& director() { return *director_; }
     Assets& assets() { return *assets_; }
     Audio& audio() { return *audio_; }
@@ -54,6 +69,7 @@ public:
 
 private:
     EngineConfig config_;
+    std::filesystem::path dataFolder_;
     std::unique_ptr<Assets> assets_;
     std::unique_ptr<KeyValueStore> store_;
     std::unique_ptr<Director> director_;

@@ -41,7 +41,11 @@ std::unique_ptr<View> View::create(const std::string& title) {
     v->frameSize_ = {static_cast<float>(cfg.frameWidth), static_cast<float>(cfg.frameHeight)};
     v->design_ = v->visible_ = v->frameSize_;
     v->fitWidth_ = v->frameSize_.width;
-    v->windowSize_ = v->frameSize_;
+    v->fitHeight_ = v->frameSize_.height;
+    v->windowSize_ = v->windowedSize_ = v->frameSize_;
+    if (!cfg.headless && cfg.window.windowedWidth > 0 && cfg.window.windowedHeight > 0)
+        v->windowedSize_ = {static_cast<float>(cfg.window.windowedWidth),
+                            static_cast<float>(cfg.window.windowedHeight)};
 
     if (!v->headless_) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -50,11 +54,24 @@ std::unique_ptr<View> View::create(const std::string& title) {
         }
         v->videoStarted_ = true;
         applySurfaceAttributes(gAttributes);
-        v->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, cfg.frameWidth,
-                                      cfg.frameHeight, SDL_WINDOW_RESIZABLE);
+        const WindowOptions& w = cfg.window;
+        const std::string name = w.name.empty() ? title : w.name;
+        const Uint32 flags = SDL_WINDOW_RESIZABLE | (w.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        // Created at its windowed size, so that leaving fullscreen gives that size back.
+        v->window_ = SDL_CreateWindow(name.c_str(), w.x >= 0 ? w.x : SDL_WINDOWPOS_CENTERED,
+                                      w.y >= 0 ? w.y : SDL_WINDOWPOS_CENTERED,
+                                      static_cast<int>(v->windowedSize_.width),
+                                      static_cast<int>(v->windowedSize_.height), flags);
         if (!v->window_) {
             std::fprintf(stderr, "error: cannot open a window (%s); run with --headless\n", SDL_GetError());
             return nullptr;
+        }
+        if (!w.icon.empty()) {
+            const std::filesystem::path iconFile = cfg.assetRoot / w.icon;
+            if (SDL_Surface* icon = IMG_Load(iconFile.string().c_str())) {
+                SDL_SetWindowIcon(v->window_, icon);
+                SDL_FreeSurface(icon);
+            }
         }
     }
     v->updateMapping();
@@ -139,21 +156,27 @@ std::string View::rendererName() {
     return info.name;
 }
 
-void View::setDesignResolutionSize(float width, float height, ResolutionPolicy) {
+void View::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
     design_ = {width, height};
-    // Fixed height: both axes share frame height / design height; the visible width follows the screen.
-    scaleX_ = scaleY_ = frameSize_.height / height;
-    const double exactWidth = static_cast<double>(frameSize_.width) * height / frameSize_.height;
-    visible_ = {static_cast<float>(std::ceil(exactWidth - 1e-6)), height};
+    const double frameW = frameSize_.width, frameH = frameSize_.height;
+    const double fieldWidth = static_cast<double>(height) * kFieldAspect;
+    // Fixed height unless the frame is narrower than the field; then the field's width is fixed instead.
+    const bool fixWidth = policy == ResolutionPolicy::ShowField16x9 && frameW / frameH < kFieldAspect;
+    const double scale = fixWidth ? frameW / fieldWidth : frameH / height;
+    const double exactWidth = fixWidth ? fieldWidth : frameW / scale;
+    const double exactHeight = fixWidth ? frameH / scale : height;
+    scaleX_ = scaleY_ = static_cast<float>(scale);
+    visible_ = {static_cast<float>(std::ceil(exactWidth - 1e-6)), static_cast<float>(std::ceil(exactHeight - 1e-6))};
     fitWidth_ = static_cast<float>(exactWidth);
+    fitHeight_ = static_cast<float>(exactHeight);
     updateMapping();
 }
 
 void View::updateMapping() {
-    // The design area (fitWidth_ x visible height) scaled to fit the window, centred, bars where it is narrower.
-    const float visH = visible_.height;
+    // The design area (fitWidth_ x fitHeight_) scaled to fit the window, centred, bars where it is narrower.
+    const float visH = fitHeight_;
     mapScale_ = std::min(windowSize_.width / fitWidth_, windowSize_.height / visH);
-    if (windowSize_ == frameSize_) mapScale_ = windowSize_.height / visH;  // exact at the launch size
+    if (windowSize_ == frameSize_) mapScale_ = scaleY_;  // exact at the launch size
     mapOffset_ = {(windowSize_.width - fitWidth_ * mapScale_) / 2, (windowSize_.height - visH * mapScale_) / 2};
     if (!renderer_) return;
     int outW = 0, outH = 0;
@@ -184,24 +207,46 @@ bool View::handleWindowEvent(const SDL_Event& e) {
             int w = 0, h = 0;
             SDL_GetWindowSize(window_, &w, &h);
             windowSize_ = {static_cast<float>(w), static_cast<float>(h)};
+            if (!isFullscreen()) windowedSize_ = windowSize_;
         }
         updateMapping();
         return true;
     }
     if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && e.key.keysym.sym == SDLK_F11) {
-        if (e.type == SDL_KEYDOWN && !e.key.repeat && !fullscreenLocked_) setFullscreen(!isFullscreen());
+        if (e.type == SDL_KEYUP && !fullscreenLocked_) setFullscreen(!isFullscreen());  // on release, as every key
         return true;
     }
     return false;
 }
 
-void View::setFullscreen(bool on) {
-    if (!window_ || headless_) return;
-    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+bool View::isFullscreen() const {
+    return !headless_ && window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
-bool View::isFullscreen() const {
-    return window_ && !headless_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+void View::setFullscreen(bool on) {
+    if (headless_ || !window_ || on == isFullscreen()) return;
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!on && windowedSize_.width > 0 && windowedSize_.height > 0) {
+        // Not every window manager (or none) gives the windowed size back by itself.
+        SDL_SetWindowSize(window_, static_cast<int>(windowedSize_.width), static_cast<int>(windowedSize_.height));
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+}
+
+Rect View::windowBounds() const {
+    if (headless_ || !window_) return {};
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &w, &h);
+    return {{static_cast<float>(x), static_cast<float>(y)}, {static_cast<float>(w), static_cast<float>(h)}};
+}
+
+Rect View::displayBounds() const {
+    if (headless_ || !window_) return {};
+    SDL_Rect r{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetDisplayBounds(display, &r) != 0) return {};
+    return {{static_cast<float>(r.x), static_cast<float>(r.y)}, {static_cast<float>(r.w), static_cast<float>(r.h)}};
 }
 
 bool View::saveScreenshot(const std::filesystem::path& file) {

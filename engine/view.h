@@ -2,12 +2,18 @@
 //
 //   View::setSurfaceAttributes({8, 8, 8, 8, 24, 8, 0});    // before the view exists
 //   auto view = View::create("Demo");                      // window or offscreen, per the engine config
-//   view->setDesignResolutionSize(1920, 1220, ResolutionPolicy::FixedHeight);
-//   view->visibleSize();                                   // 2169 x 1220 on a 1920 x 1080 frame
+//   view->setDesignResolutionSize(1920, 1220, ResolutionPolicy::ShowField16x9);
+//   view->visibleSize();                                   // 2169 x 1220 on 1920 x 1080, 2169 x 1627 on 2048 x 1536
 //
-// Fixed height: scale = frame height / design height for both axes; visible width = frame width / scale,
-// rounded up to a whole unit. After launch a window resize keeps that design size and scales it to fit the new
-// window, with bars where the aspect ratio no longer matches. F11 toggles fullscreen unless it is locked.
+// Both axes share one scale factor. FixedHeight: scale = frame height / design height; the visible width is
+// frame width / scale, rounded up to a whole unit. ShowField16x9: every screen shows at least the 16:9 field of
+// the design height (design height x 16/9 wide, 2168.9 x 1220 for a height of 1220): a frame at least 16:9 wide
+// behaves as FixedHeight; a narrower one fixes the field's width (scale = frame width / field width) and shows
+// more height, frame height / scale rounded up. After launch a window resize keeps that design size and scales
+// it to fit the new window, with bars where the aspect ratio no longer matches.
+//
+// A window takes the engine config's WindowOptions (name, icon, fullscreen, position) and the frame size;
+// F11 toggles fullscreen (setFullscreen) unless it is locked.
 #pragma once
 
 #include "engine/geometry.h"
@@ -25,7 +31,10 @@ namespace engine {
 
 class Renderer;
 
-enum class ResolutionPolicy { FixedHeight };
+enum class ResolutionPolicy { FixedHeight, ShowField16x9 };
+
+// The play field's shape: every screen shows at least this aspect ratio around the centre (ShowField16x9).
+inline constexpr double kFieldAspect = 16.0 / 9.0;
 
 struct SurfaceAttributes {
     int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8, multisampling = 0;
@@ -58,7 +67,8 @@ public:
     bool isHeadless() const { return headless_; }
     // The renderer; created on first use (an offscreen software renderer when headless).
     Renderer& renderer();
-    // Fullscreen (the desktop's size) on or off; a window only. While locked, F11 leaves the state as it is.
+    // Fullscreen (the desktop's size) on or off; a window only (always off headless). Leaving it gives the window
+    // its windowed size back. While locked, F11 leaves the state as it is.
     void setFullscreen(bool on);
     bool isFullscreen() const;
     void setFullscreenLocked(bool locked) { fullscreenLocked_ = locked; }
@@ -68,6 +78,13 @@ public:
     bool handleWindowEvent(const SDL_Event& e);
     // The current window (or offscreen frame) size in window coordinates; the frame size until a resize.
     Size windowSize() const { return windowSize_; }
+    // The size the window had when it last was not fullscreen: the frame size (or the WindowOptions' windowed
+    // size) until a resize.
+    Size windowedSize() const { return windowedSize_; }
+    // The window's place and size on the desktop (top-left corner, y down) and the bounds of the display it is
+    // on; empty headless.
+    Rect windowBounds() const;
+    Rect displayBounds() const;
     // Name of the SDL renderer in use ("software", "opengl", ...).
     std::string rendererName();
     // Draws the director's current frame and writes it as a PNG of the frame size.
@@ -93,7 +110,9 @@ private:
     std::unique_ptr<Renderer> renderer_;
     bool videoStarted_ = false;
     Size windowSize_;          // window coordinates (points)
+    Size windowedSize_;        // the last size while not fullscreen
     float fitWidth_ = 0;        // design width the frame showed at launch, unrounded
+    float fitHeight_ = 0;       // design height the frame showed at launch, unrounded
     float mapScale_ = 1;        // design units -> window coordinates, after resizes
     Vec2 mapOffset_;            // bars: window-coordinate offset of the design area (x from left, y from bottom)
 };

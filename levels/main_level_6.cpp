@@ -22,7 +22,7 @@ constexpr Offset A{-620, 320}, B{-260, 130}, C{180, -60}, D{630, -270};
 
 constexpr ObjectRow kVehicleObjects[] = {
     // set  n  index  start  resting scale  resting point
-    {1, 1, 0, A, 1.0f, {-790, 120}},
+    {1, 1, 0, A, 1.0f, {-730, 120}},
     {1, 2, 1, B, 1.0f, {440, -465}},
     {1, 3, 2, C, 1.0f, {-280, -420}},
     {1, 4, 3, D, 1.0f, {-740, -210}},

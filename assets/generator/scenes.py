@@ -1,10 +1,13 @@
-"""Full-screen backgrounds (1920 x 1220).
+"""Full-screen backgrounds (2928 x 1628).
 
-Usage: `svg_for(["scene", NAME], 1920, 1220)`. Positions are written as the level tables write
+Usage: `svg_for(["scene", NAME], 2928, 1628)`. Positions are written as the level tables write
 them: offsets (dx, dy) from the picture centre, y up; `P(dx, dy)` turns them into pixels. Every
 hole, tray, area, mat, pond, road and sky band, and the two sides of level 8, is drawn from the
-target zones (zones.py), the outlines the game accepts a drop in, and every scene runs to all four edges so the 1.2-stretched copy behind it fills wide
-screens.
+target zones (zones.py), the outlines the game accepts a drop in. The play field is the 2169 x 1220
+middle (FIELD_X, FIELD_Y half extents) that every screen shows; the picture bleeds to HX, HY around
+it, the widest (2.4:1) and tallest (4:3) screens' edges, so every scene runs to all four edges of
+every screen and the stretched copy behind it never shows. Scenery that hangs from the screen's top
+(awnings, bunting) hangs from the field's top and runs up to the picture's top.
 """
 
 import math
@@ -14,19 +17,21 @@ import svgkit as K
 import ui
 import zones
 
-W, H = 1920, 1220
+W, H = K.Canvas.W, K.Canvas.H
+HX, HY = W / 2, H / 2            # the picture's half extents in design units
+FIELD_X, FIELD_Y = 1085, 610     # the 16:9 play field's half extents
 
 
 def P(dx, dy):
-    return 960 + dx, 610 - dy
+    return HX + dx, HY - dy
 
 
 def X(dx):
-    return 960 + dx
+    return HX + dx
 
 
 def Y(dy):
-    return 610 - dy
+    return HY - dy
 
 
 def rect_d(x0, y0, x1, y1):
@@ -41,7 +46,7 @@ def rrect(x0, y0, x1, y1, r, fill, extra=""):
 
 # --- shared scenery --------------------------------------------------------------------------
 
-def sky(top="#7CCBFF", bottom="#D8F2FF", y_end=1220, gid="sky"):
+def sky(top="#7CCBFF", bottom="#D8F2FF", y_end=H, gid="sky"):
     return (f'<linearGradient id="{gid}" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{top}"/>'
             f'<stop offset="1" stop-color="{bottom}"/></linearGradient>',
             f'<rect x="0" y="0" width="{W}" height="{y_end}" fill="url(#{gid})"/>')
@@ -187,8 +192,8 @@ def tray(c, colour, x0, y0, x1, y1):
 def level_2_sub_1(c):
     c.add(wall("#FFE9D6", "#FFF2E6", 220, floor="#F7D9A8", floor_line="#E8B97A"))
     # a long table across the scene; trays stand on it around the three targets
-    c.add(rrect(-1000, -250, 1000, 200, 0, "#D9954A"))
-    c.add(rrect(-1000, 180, 1000, 215, 0, "#A0622A"))
+    c.add(rrect(-HX, -250, HX, 200, 0, "#D9954A"))
+    c.add(rrect(-HX, 180, HX, 215, 0, "#A0622A"))
     for z in zones.of("2.1"):
         tray(c, z["colour"], *z["rect"])
 
@@ -207,17 +212,17 @@ def level_2_sub_2(c):
     c.define(d)
     c.add(s)
     c.add(f'<rect x="0" y="{Y(250)}" width="{W}" height="{H}" fill="#8BD46A"/>')
-    c.add(tufts(scatter(-950, -600, 950, 240, 40, 2)))
+    c.add(tufts(scatter(-HX + 40, -HY + 10, HX - 40, 240, 40, 2)))
     # the slide: ladder and platform at the top, a wide chute winding down to the bottom edge
-    c.add(f'<path d="M{X(-60)},{Y(330)} L{X(-90)},{Y(600)} M{X(60)},{Y(330)} L{X(90)},{Y(600)}" stroke="#607D8B" stroke-width="14"/>')
+    c.add(f'<path d="M{X(-60)},{Y(330)} L{X(-90 - 0.11 * (HY - 600))},{Y(HY)} M{X(60)},{Y(330)} L{X(90 + 0.11 * (HY - 600))},{Y(HY)}" stroke="#607D8B" stroke-width="14"/>')
     c.add(rrect(-150, 300, 150, 350, 20, "#FF7043", 'stroke="#FFFFFF" stroke-width="6"'))
-    left = [(-150, 310), (-210, 120), (-270, -120), (-270, -380), (-300, -620)]
-    right = [(150, 310), (190, 120), (280, -120), (300, -380), (320, -620)]
+    left = [(-150, 310), (-210, 120), (-270, -120), (-270, -380), (-300, -620), (-310, -HY - 10)]
+    right = [(150, 310), (190, 120), (280, -120), (300, -380), (320, -620), (330, -HY - 10)]
     pts = [P(*p) for p in left] + [P(*p) for p in reversed(right)]
     d_path = "M" + " L".join(f"{x},{y}" for x, y in pts) + " Z"
     c.add(f'<path d="{d_path}" fill="#FFB74D" stroke="#F57C00" stroke-width="18" stroke-linejoin="round"/>')
-    inner = [(-110, 290), (-165, 120), (-225, -120), (-225, -380), (-250, -620)]
-    inner_r = [(110, 290), (145, 120), (235, -120), (255, -380), (270, -620)]
+    inner = [(-110, 290), (-165, 120), (-225, -120), (-225, -380), (-250, -620), (-255, -HY - 10)]
+    inner_r = [(110, 290), (145, 120), (235, -120), (255, -380), (270, -620), (275, -HY - 10)]
     pts = [P(*p) for p in inner] + [P(*p) for p in reversed(inner_r)]
     c.add(f'<path d="{"M" + " L".join(f"{x},{y}" for x, y in pts) + " Z"}" fill="#FFE0B2" stroke-linejoin="round"/>')
     for z in zones.of("2.2"):
@@ -238,7 +243,7 @@ def level_2_sub_3(c):
     c.add(cloud(X(-700), Y(520), 1.0))
     c.add(cloud(X(760), Y(540), 0.9))
     c.add(f'<path d="M0,{Y(120)} Q{W * 0.25},{Y(190)} {W * 0.5},{Y(130)} T{W},{Y(140)} V{H} H0 Z" fill="#8BD46A"/>')
-    c.add(tufts(scatter(-950, -600, 950, 80, 30, 5)))
+    c.add(tufts(scatter(-HX + 40, -HY + 10, HX - 40, 80, 30, 5)))
     for z in zones.of("2.3"):
         if "colour" in z:   # the mats; the dogs are props of their own
             mat(c, z["colour"], *z["rect"])
@@ -246,9 +251,11 @@ def level_2_sub_3(c):
 
 # --- level 3 -------------------------------------------------------------------------------
 
-def awning(top_dy=610, depth=90):
+def awning(depth=90):
+    """Stripes from the picture's top down to `depth` below the field's top, scalloped at the bottom."""
+    top_dy, depth = HY, HY - FIELD_Y + depth
     out = []
-    n = 16
+    n = round(16 * W / 1920)
     w = W / n
     for i in range(n):
         col = "#E53935" if i % 2 == 0 else "#FFFFFF"
@@ -260,11 +267,11 @@ def awning(top_dy=610, depth=90):
 def level_3_sub_1(c):
     c.add(f'<rect width="{W}" height="{H}" fill="#FFF3E0"/>')
     c.add("".join(f'<rect x="{x}" y="0" width="60" height="{H}" fill="#FFE8CC"/>' for x in range(0, W, 160)))
-    c.add(awning(610, 50))
+    c.add(awning(50))
     # crates of produce on the back wall, under the panel, kept faint
-    c.add(rrect(-1000, -150, 1000, 40, 0, "#D9954A"))
-    c.add(rrect(-1000, 20, 1000, 60, 0, "#A0622A"))
-    c.add(rrect(-1000, -610, 1000, -150, 0, "#C8864A"))
+    c.add(rrect(-HX, -150, HX, 40, 0, "#D9954A"))
+    c.add(rrect(-HX, 20, HX, 60, 0, "#A0622A"))
+    c.add(rrect(-HX, -HY, HX, -150, 0, "#C8864A"))
     c.add("".join(f'<path d="M0,{Y(y)} H{W}" stroke="#A86B35" stroke-width="5"/>' for y in (-260, -380, -500)))
 
 
@@ -300,14 +307,14 @@ def level_4_sub_1(c):
     c.add(sun(X(820), Y(500), 60))
     for px, py, s in [(-450, 470, 1.0), (250, 520, 0.8), (560, 230, 0.7), (-150, 200, 0.6)]:
         c.add(cloud(X(px), Y(py), s))
-    c.add(tufts(scatter(-700, -600, 950, -150, 30, 1)))
-    c.add(flowers(scatter(-700, -600, 950, -160, 16, 3)))
+    c.add(tufts(scatter(-700, -HY + 10, HX - 40, -150, 30, 1)))
+    c.add(flowers(scatter(-700, -HY + 10, HX - 40, -160, 16, 3)))
 
 
 def level_4_sub_2(c):
     sky_and_land(c, -90)
     # a hill on the right whose top carries the goat's place (790, 125)
-    c.add(f'<path d="M{X(560)},{Y(-90)} Q{X(700)},{Y(80)} {X(850)},{Y(70)} Q{X(980)},{Y(60)} {X(1000)},{Y(20)} V{Y(-100)} Z" fill="#6DBF45"/>')
+    c.add(f'<path d="M{X(560)},{Y(-90)} Q{X(700)},{Y(80)} {X(850)},{Y(70)} Q{X(980)},{Y(60)} {X(1100)},{Y(40)} Q{X(1300)},{Y(10)} {X(HX)},{Y(0)} V{Y(-100)} Z" fill="#6DBF45"/>')
     c.add(f'<path d="M{X(640)},{Y(10)} Q{X(760)},{Y(60)} {X(900)},{Y(45)}" fill="none" stroke="#5AA832" stroke-width="5"/>')
     c.add(sun(X(-420), Y(520), 55))
     for px, py, s in [(250, 520, 0.9), (-700, 420, 0.7), (880, 520, 0.6)]:
@@ -315,7 +322,7 @@ def level_4_sub_2(c):
     # a little barn far away, clear of every shadow place
     c.add(f'<g transform="translate({X(-330)},{Y(-40)})"><rect x="-70" y="-90" width="140" height="90" fill="#E53935"/>'
           f'<path d="M-85,-88 L0,-150 L85,-88 Z" fill="#B71C1C"/><rect x="-22" y="-55" width="44" height="55" fill="#FFFFFF"/></g>')
-    c.add(tufts(scatter(-700, -560, 950, -120, 26, 7)))
+    c.add(tufts(scatter(-700, -HY + 50, HX - 40, -120, 26, 7)))
 
 
 # --- level 5 -------------------------------------------------------------------------------
@@ -346,8 +353,8 @@ def sign(c, dx, dy, words, big):
 
 def level_5_sub_1(c):
     c.add(f'<rect width="{W}" height="{H}" fill="#8BD46A"/>')
-    c.add(tufts(scatter(-950, -600, 950, 600, 40, 4)))
-    c.define('<radialGradient id="water" gradientUnits="userSpaceOnUse" cx="960" cy="700" r="1100"><stop offset="0" stop-color="#81D4FA"/>'
+    c.add(tufts(scatter(-HX + 40, -HY + 10, HX - 40, 600, 40, 4)))
+    c.define(f'<radialGradient id="water" gradientUnits="userSpaceOnUse" cx="{X(0)}" cy="{Y(-90)}" r="1100"><stop offset="0" stop-color="#81D4FA"/>'
              '<stop offset="1" stop-color="#29B6F6"/></radialGradient>')
     for z in zones.of("5.1"):
         c.add(pond(z, "water"))
@@ -364,14 +371,14 @@ SLOPE = math.tan(math.radians(25))
 
 def band(c_lo, c_hi, fill, extra=""):
     """Region between the lines y + x tan(25) = c_lo and = c_hi (design units), as a polygon."""
-    xs = (-1300, 1300)
+    xs = (-HX - 100, HX + 100)
     pts = [(xs[0], c_hi - SLOPE * xs[0]), (xs[1], c_hi - SLOPE * xs[1]),
            (xs[1], c_lo - SLOPE * xs[1]), (xs[0], c_lo - SLOPE * xs[0])]
     return f'<path d="M{" L".join(f"{X(x)},{Y(y)}" for x, y in pts)} Z" fill="{fill}" {extra}/>'
 
 
 def line_c(cv, stroke, width, dash=""):
-    x0, x1 = -1300, 1300
+    x0, x1 = -HX - 100, HX + 100
     da = f'stroke-dasharray="{dash}"' if dash else ""
     return (f'<path d="M{X(x0)},{Y(cv - SLOPE * x0)} L{X(x1)},{Y(cv - SLOPE * x1)}" stroke="{stroke}" '
             f'stroke-width="{width}" {da} stroke-linecap="round"/>')
@@ -388,13 +395,13 @@ def level_6_sub_1(c):
         raise ValueError("6.1: the road and the sky are drawn at 25 degrees")
     c.add(band(road["to"] - 20, air["from"] - 10, "#8BD46A"))   # verge along the line of start places
     c.add(line_c(air["from"] - 10, "#6DBF45", 10))              # the sky begins just above it
-    c.add(band(-1400, road["from"] + 20, "#8BD46A"))            # meadow below the road
+    c.add(band(-2600, road["from"] + 20, "#8BD46A"))            # meadow below the road
     c.add(band(road["from"], road["to"], "#5D6470"))            # the road, 25 degrees down to the right
     c.add(line_c(road["to"] - 10, "#FFFFFF", 12))
     c.add(line_c(road["from"] + 10, "#FFFFFF", 12))
     c.add(line_c((road["from"] + road["to"]) / 2, "#FFD23F", 10, "60 50"))
-    c.add(tufts([P(x, -880 - SLOPE * x) for x in range(-500, 960, 180)]))
-    c.add(tufts([P(x, 0 - SLOPE * x) for x in range(-950, 960, 210)]))
+    c.add(tufts([P(x, -880 - SLOPE * x) for x in range(-500, int(HX), 180)]))
+    c.add(tufts([P(x, 0 - SLOPE * x) for x in range(-int(HX) + 20, int(HX), 210)]))
 
 
 # --- level 7 -------------------------------------------------------------------------------
@@ -402,7 +409,7 @@ def level_6_sub_1(c):
 def level_7_sub_1(c):
     c.add(f'<rect width="{W}" height="{H}" fill="#E0F7FA"/>')
     c.add("".join(f'<rect x="{x}" y="0" width="60" height="{Y(-150)}" fill="#D0F0F4"/>' for x in range(0, W, 160)))
-    c.add(awning(610, 50).replace("#E53935", "#26A69A"))
+    c.add(awning(50).replace("#E53935", "#26A69A"))
     c.define('<pattern id="tiles" width="120" height="120" patternUnits="userSpaceOnUse"><rect width="120" height="120" fill="#FFF3E0"/>'
              '<rect width="60" height="60" fill="#FFE0B2"/><rect x="60" y="60" width="60" height="60" fill="#FFE0B2"/></pattern>')
     c.add(f'<rect x="0" y="{Y(-150)}" width="{W}" height="{H - Y(-150)}" fill="url(#tiles)"/>')
@@ -433,8 +440,8 @@ def level_8_sub_1(c):
 def hills(c):
     c.add(f'<path d="M0,{Y(-260)} Q{W * 0.25},{Y(-120)} {W * 0.5},{Y(-250)} T{W},{Y(-230)} V{H} H0 Z" fill="#A5D98A"/>')
     c.add(f'<path d="M0,{Y(-380)} Q{W * 0.3},{Y(-280)} {W * 0.6},{Y(-390)} T{W},{Y(-360)} V{H} H0 Z" fill="#7CCB4F"/>')
-    c.add(tufts(scatter(-950, -600, 950, -400, 20, 9)))
-    c.add(flowers(scatter(-950, -600, 950, -420, 14, 1)))
+    c.add(tufts(scatter(-HX + 40, -HY + 10, HX - 40, -400, 20, 9)))
+    c.add(flowers(scatter(-HX + 40, -HY + 10, HX - 40, -420, 14, 1)))
 
 
 def main_bg(c):
@@ -457,11 +464,13 @@ def level_bg(c):
     c.add(wall("#FFF1C9", "#FFF6DC", -470, floor="#FFD59A", floor_line="#F2B866"))
     # bunting across the top
     cols = ["#E53935", "#FFD23F", "#2E86DE", "#4CAF50", "#9B59B6", "#FF9F1C"]
-    c.add(f'<path d="M0,40 Q{W / 2},140 {W},40" stroke="#8D5A2B" stroke-width="5" fill="none"/>')
-    for i in range(16):
-        t = (i + 0.5) / 16
+    top = Y(FIELD_Y - 40)
+    c.add(f'<path d="M0,{top} Q{W / 2},{top + 150} {W},{top}" stroke="#8D5A2B" stroke-width="5" fill="none"/>')
+    n = 24
+    for i in range(n):
+        t = (i + 0.5) / n
         x = t * W
-        y = 40 + 4 * 100 * t * (1 - t)
+        y = top + 4 * 75 * t * (1 - t)
         c.add(f'<path d="M{x - 40},{y} L{x + 40},{y + 4} L{x},{y + 70} Z" fill="{cols[i % len(cols)]}"/>')
 
 

@@ -159,9 +159,10 @@ def poly(cx, cy, r, n, rot=-90.0, sx=1.0, sy=1.0):
 
 
 class Canvas:
-    """A 1920 x 1220 scene whose positions are design offsets from the picture centre, y up."""
+    """A full-screen scene (2928 x 1628: the 2.4:1 width of a 1220-high screen and the 4:3 height of a
+    2169-wide one) whose positions are design offsets from the picture centre, y up."""
 
-    W, H = 1920, 1220
+    W, H = 2928, 1628
 
     def __init__(self):
         self.parts = []
@@ -169,7 +170,7 @@ class Canvas:
 
     @staticmethod
     def p(dx, dy):
-        return 960 + dx, 610 - dy
+        return Canvas.W / 2 + dx, Canvas.H / 2 - dy
 
     def add(self, markup):
         self.parts.append(markup)

@@ -12,11 +12,11 @@ import base64
 import os
 import subprocess
 
-W, H = 1920, 1220
+W, H = 2928, 1628
 
 
 def P(dx, dy):
-    return 960 + dx, 610 - dy
+    return W / 2 + dx, H / 2 - dy
 
 
 def png_size(path):

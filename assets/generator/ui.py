@@ -138,7 +138,7 @@ def bubble(w, h):
 def strip(w, h):
     """The yellow decoration strip at the screen edges; its wavy edge faces the right."""
     waves = []
-    n = 14
+    n = max(1, round(h / 87))   # waves about 87 pixels tall, whatever the strip's height
     step = h / n
     d = f"M0,0 H{w * 0.7}"
     for i in range(n):
@@ -149,6 +149,14 @@ def strip(w, h):
                    for i in range(n))
     waves.append(f'<path d="{d}" fill="#FFD23F"/><path d="{d}" fill="none" stroke="#F4B400" stroke-width="6"/>{dots}')
     return K.doc(w, h, "".join(waves))
+
+
+def icon(w, h):
+    """The window's icon: the panda on a sky-blue rounded square."""
+    inner = panda(460, 620).split(">", 1)[1].rsplit("</svg>", 1)[0]
+    s = min(w / 460, h / 620) * 0.92
+    return K.doc(w, h, f'<rect x="4" y="4" width="{w - 8}" height="{h - 8}" rx="{w * 0.2}" fill="#7CCBFF"/>'
+                 f'<g transform="translate({(w - 460 * s) / 2},{(h - 620 * s) / 2 + h * 0.03}) scale({s})">{inner}</g>')
 
 
 def level_panel(w, h):
@@ -539,6 +547,7 @@ def hand(w, h):
 
 DRAW = {
     "panda": lambda w, h, a: panda(w, h),
+    "icon": lambda w, h, a: icon(w, h),
     "bubble": lambda w, h, a: bubble(w, h),
     "hand": lambda w, h, a: hand(w, h),
     "button": lambda w, h, a: button(w, h, a[0]),

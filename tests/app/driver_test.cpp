@@ -23,6 +23,8 @@ TEST(CommandLineTest, ValidOptions) {
     EXPECT_TRUE(c.headless);
     EXPECT_EQ(c.frameWidth, 2160);
     EXPECT_EQ(c.frameHeight, 1080);
+    EXPECT_TRUE(c.frameSizeGiven);
+    EXPECT_FALSE(c.fullscreen);
     EXPECT_EQ(c.assets, "a");
     EXPECT_EQ(c.dataDir, "d");
     EXPECT_TRUE(c.start);
@@ -40,6 +42,8 @@ TEST(CommandLineTest, ValidOptions) {
     EXPECT_EQ(bot.autoplayWrong, 30);
     EXPECT_FALSE(parseCommandLine({}).options.seed.has_value());
     EXPECT_FALSE(parseCommandLine({}).options.headless);
+    EXPECT_FALSE(parseCommandLine({}).options.frameSizeGiven);
+    EXPECT_TRUE(parseCommandLine({"--fullscreen"}).options.fullscreen);
     EXPECT_FALSE(parseCommandLine({}).options.kiosk);
 }
 
@@ -57,6 +61,7 @@ TEST(CommandLineTest, BadInputIsNamed) {
         {{"--autoplay", "--autoplay-wrong", "101"}, "--autoplay-wrong"},
         {{"--autoplay-wrong", "10"}, "--autoplay"},
         {{"--headless=yes"}, "takes no value"},
+        {{"--headless", "--fullscreen"}, "--fullscreen"},
     };
     for (const auto& [args, fragment] : cases) {
         const CommandLineResult r = parseCommandLine(args);

@@ -17,17 +17,18 @@ class LaunchTest : public AppFixture {};
 
 struct ScreenCase {
     int frameWidth, frameHeight;
-    int winWidth;      // visible design width at a fixed height of 1220
+    int winWidth, winHeight;  // visible design size: the 16:9 field (2169 x 1220) at least
     int bigScreen;
 };
 
 TEST_F(LaunchTest, DesignResolutionAndWideScreenFlag) {
     const ScreenCase cases[] = {
-        {1920, 1080, 2169, 0},  // 16:9 (1.777...) is not wide
-        {2048, 1536, 1627, 0},  // 4:3
-        {2160, 1080, 2440, 1},  // 18:9
-        {1780, 1000, 2172, 0},  // exactly 1.78: strictly greater is required
-        {1781, 1000, 2173, 1},  // just above 1.78
+        {1920, 1080, 2169, 1220, 0},  // 16:9 (1.777...) is not wide
+        {2048, 1536, 2169, 1627, 0},  // 4:3: the 16:9 field's width, more height
+        {1920, 1200, 2169, 1356, 0},  // 16:10
+        {2160, 1080, 2440, 1220, 1},  // 18:9
+        {1780, 1000, 2172, 1220, 0},  // exactly 1.78: strictly greater is required
+        {1781, 1000, 2173, 1220, 1},  // just above 1.78
     };
     for (const ScreenCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.frameWidth) + "x" + std::to_string(c.frameHeight));
@@ -37,7 +38,7 @@ TEST_F(LaunchTest, DesignResolutionAndWideScreenFlag) {
         const engine::View& view = *director().view();
         EXPECT_EQ(view.frameSize(), (engine::Size{float(c.frameWidth), float(c.frameHeight)}));
         EXPECT_EQ(view.designResolutionSize(), (engine::Size{1920, 1220}));
-        EXPECT_EQ(director().winSize(), (engine::Size{float(c.winWidth), 1220}));
+        EXPECT_EQ(director().winSize(), (engine::Size{float(c.winWidth), float(c.winHeight)}));
         EXPECT_EQ(isBigScreen, c.bigScreen);
         stopEngine();
     }

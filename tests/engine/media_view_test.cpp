@@ -1,4 +1,4 @@
-// The view's fixed-height design resolution and its design <-> window mapping.
+// The view's design resolution policies and its design <-> window mapping.
 #include "media_fixture.h"
 
 #include "engine/application.h"
@@ -7,31 +7,52 @@
 #include <utility>
 #include <vector>
 
-TEST_F(MediaEngine, FixedHeightDesignResolution) {
+TEST_F(MediaEngine, DesignResolutionPolicies) {
+    using engine::ResolutionPolicy;
     struct Case {
         int w, h;
-        float visibleWidth;
+        ResolutionPolicy policy;
+        float visibleWidth, visibleHeight;  // whole units, rounded up
         bool wide;  // frame width / height > 1.78, from the frame size the view reports
     };
-    const Case cases[] = {{1920, 1080, 2169, false}, {2048, 1536, 1627, false}, {2160, 1080, 2440, true},
-                          {1780, 1000, 1.78f * 1220, false}, {2400, 1080, 2712, true}};
+    constexpr float kField = 1220 * 16 / 9.0f;  // 2168.9: the 16:9 field's width
+    const Case cases[] = {
+        {1920, 1080, ResolutionPolicy::FixedHeight, 2169, 1220, false},
+        {2048, 1536, ResolutionPolicy::FixedHeight, 1627, 1220, false},
+        {2160, 1080, ResolutionPolicy::FixedHeight, 2440, 1220, true},
+        {1780, 1000, ResolutionPolicy::FixedHeight, 2172, 1220, false},
+        {2400, 1080, ResolutionPolicy::FixedHeight, 2712, 1220, true},
+        // The 16:9 field always shows: fixed height from 16:9 on, fixed field width below it.
+        {1920, 1080, ResolutionPolicy::ShowField16x9, 2169, 1220, false},
+        {2520, 1080, ResolutionPolicy::ShowField16x9, 2847, 1220, true},
+        {2048, 1536, ResolutionPolicy::ShowField16x9, 2169, 1627, false},
+        {2160, 1440, ResolutionPolicy::ShowField16x9, 2169, 1446, false},
+        {1920, 1200, ResolutionPolicy::ShowField16x9, 2169, 1356, false},
+        {1000, 1000, ResolutionPolicy::ShowField16x9, 2169, 2169, false},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) +
+                     (c.policy == ResolutionPolicy::FixedHeight ? " fixed height" : " 16:9 field"));
         eng.reset();
         start(c.w, c.h);
+        view().setDesignResolutionSize(1920, 1220, c.policy);
         EXPECT_EQ(view().frameSize(), (engine::Size{float(c.w), float(c.h)}));
         EXPECT_EQ(view().designResolutionSize(), (engine::Size{1920, 1220}));
-        EXPECT_EQ(view().visibleSize(), (engine::Size{std::ceil(c.visibleWidth), 1220}));
+        EXPECT_EQ(view().visibleSize(), (engine::Size{c.visibleWidth, c.visibleHeight}));
+        if (c.policy == ResolutionPolicy::ShowField16x9) {  // the whole field is on the frame
+            EXPECT_GE(c.w / view().scaleX(), kField - 0.01f);
+            EXPECT_GE(c.h / view().scaleY(), 1220 - 0.01f);
+        }
         EXPECT_EQ(director().winSize(), view().visibleSize());
-        EXPECT_FLOAT_EQ(view().scaleY(), c.h / 1220.0f);
+        EXPECT_NEAR(view().scaleY(), c.h / c.visibleHeight, 2e-3);
         EXPECT_FLOAT_EQ(view().scaleX(), view().scaleY());
         const engine::Size f = view().frameSize();
         EXPECT_EQ(f.width / f.height > 1.78f, c.wide);
         // The corners of the design area are the corners of the frame.
-        const engine::Vec2 topLeft = view().designToScreen({0, 1220});
+        const engine::Vec2 topLeft = view().designToScreen({0, c.h / view().scaleY()});
         const engine::Vec2 bottomRight = view().designToScreen({c.w / view().scaleX(), 0});
         EXPECT_NEAR(topLeft.x, 0, 0.01);
-        EXPECT_NEAR(topLeft.y, 0, 0.01);
+        EXPECT_NEAR(topLeft.y, 0, 0.05);
         EXPECT_NEAR(bottomRight.x, c.w, 0.05);
         EXPECT_NEAR(bottomRight.y, c.h, 0.05);
     }

@@ -47,6 +47,14 @@ protected:
 
     void TearDown() override { test_.stop(); }
 
+    // A fresh engine on a frame of w x h pixels (the design view of the game), with the wide-screen flag the
+    // launch would set for it.
+    void restart(int w, int h) {
+        test_.start(w, h);
+        isBigScreen = static_cast<float>(w) / static_cast<float>(h) > 1.78f ? 1 : 0;
+        std::srand(7);
+    }
+
     engine::Director& director() { return engine::Engine::get().director(); }
 
     // Builds and runs a play scene for main level ml, sub-level sl; nothing has advanced yet.

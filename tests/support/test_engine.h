@@ -60,7 +60,7 @@ public:
         engine_ = std::make_unique<engine::Engine>(config);
         if (options_.designView) {
             director().setView(engine::View::create("Demo"));
-            director().view()->setDesignResolutionSize(1920, 1220, engine::ResolutionPolicy::FixedHeight);
+            director().view()->setDesignResolutionSize(1920, 1220, engine::ResolutionPolicy::ShowField16x9);
         }
     }
     // Scenes first, then the engine; nothing when no engine runs.

@@ -1,0 +1,268 @@
+// Every sub-level on every screen shape from 4:3 to 21:9, played through: whenever objects rest (at home after
+// set-up and reveals, on their slots once placed) each object's box lies inside the 16:9 play field and wholly
+// on the screen and meets no frame button (back, more games); no object waiting to be picked covers another by
+// more than a third of the smaller one; every target marker is on the screen, and every target zone up to its
+// hand margin. The quit confirmation's buttons and the
+// completion panel are wholly on the screen too.
+#include "level_fixture.h"
+
+#include "app/decor.h"
+#include "engine/menu.h"
+#include "engine/renderer.h"
+#include "engine/scene.h"
+#include "engine/view.h"
+#include "play/target_zones.h"
+#include "screens/level_back_screen.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+struct Shape {
+    int w, h;
+};
+
+constexpr Shape kShapes[] = {{2048, 1536}, {2160, 1440}, {1920, 1200}, {1920, 1080},
+                             {2340, 1080}, {2400, 1080}, {2520, 1080}};
+
+// The 16:9 field around the window centre: 1220 high and 1220 x 16 / 9 wide.
+constexpr float kFieldHalfWidth = 1220.0f * 16 / 9 / 2;
+constexpr float kFieldHalfHeight = 610;
+
+// The largest margin a target zone is grown by around the outline the child sees.
+constexpr float kZoneMargin = 70;
+
+// Small slack for float rounding of boxes that touch an edge.
+constexpr float kEps = 0.05f;
+
+bool within(const engine::Rect& inner, const engine::Rect& outer) {
+    return inner.minX() >= outer.minX() - kEps && inner.minY() >= outer.minY() - kEps &&
+           inner.maxX() <= outer.maxX() + kEps && inner.maxY() <= outer.maxY() + kEps;
+}
+
+float overlapArea(const engine::Rect& a, const engine::Rect& b) {
+    const float w = std::min(a.maxX(), b.maxX()) - std::max(a.minX(), b.minX());
+    const float h = std::min(a.maxY(), b.maxY()) - std::max(a.minY(), b.minY());
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+std::string describe(const engine::Rect& r) {
+    std::ostringstream s;
+    s << "[" << r.minX() << ", " << r.minY() << " .. " << r.maxX() << ", " << r.maxY() << "]";
+    return s.str();
+}
+
+struct Case {
+    int ml, sl;
+};
+
+class LevelScreensTest : public LevelFixture, public ::testing::WithParamInterface<Case> {
+protected:
+    engine::Rect screen() const {
+        const engine::Size w = engine::Engine::get().director().winSize();
+        return {{0, 0}, w};
+    }
+    engine::Rect field() {
+        const engine::Vec2 c = at({0, 0});
+        return {{c.x - kFieldHalfWidth, c.y - kFieldHalfHeight}, {2 * kFieldHalfWidth, 2 * kFieldHalfHeight}};
+    }
+    // The frame's buttons: the items of the menu the play scene holds directly.
+    std::vector<engine::Rect> frameButtons() {
+        std::vector<engine::Rect> out;
+        for (engine::Node* child : scene().children())
+            if (dynamic_cast<engine::Menu*>(child))
+                for (engine::Node* item : child->children()) out.push_back(item->worldBoundingBox());
+        return out;
+    }
+
+    // Checks every object that rests now: shown, not moving.
+    void checkResting(const std::string& when) {
+        const engine::Rect scr = screen();
+        const engine::Rect fld = field();
+        const std::vector<engine::Rect> buttons = frameButtons();
+        struct Resting {
+            int index;
+            engine::Rect box;
+            bool placed;
+        };
+        std::vector<Resting> resting;
+        for (int i = 0; i < count(); ++i) {
+            engine::Sprite* o = object(i);
+            if (o->scale() < 0.01f || o->numberOfRunningActions() != 0 || !o->isVisible()) continue;
+            const engine::Rect box = o->worldBoundingBox();
+            const std::string what = when + ": object " + std::to_string(i) + " " + describe(box);
+            EXPECT_TRUE(within(box, fld)) << what << " leaves the 16:9 field " << describe(fld);
+            EXPECT_TRUE(within(box, scr)) << what << " leaves the screen";
+            for (const engine::Rect& b : buttons)
+                EXPECT_EQ(overlapArea(box, b), 0) << what << " meets the frame button at " << describe(b);
+            const bool placed = o->tag() == -1;
+            for (const Resting& r : resting) {
+                // Objects waiting to be picked; placed objects pile up in their basket, trolley or hole on purpose.
+                if (placed || r.placed) continue;
+                const float smaller =
+                    std::min(box.size.width * box.size.height, r.box.size.width * r.box.size.height);
+                EXPECT_LE(overlapArea(box, r.box), smaller / 3)
+                    << what << " covers object " << r.index << " " << describe(r.box) << " by more than a third";
+            }
+            resting.push_back({i, box, placed});
+        }
+        for (engine::Sprite* marker : scene().indications)
+            EXPECT_TRUE(within(marker->worldBoundingBox(), scr)) << when << ": a target marker leaves the screen";
+    }
+};
+
+TEST_P(LevelScreensTest, RestingObjectsStayInTheFieldOnEveryShape) {
+    const Case c = GetParam();
+    for (const Shape& shape : kShapes) {
+        const std::string name = std::to_string(shape.w) + "x" + std::to_string(shape.h);
+        SCOPED_TRACE(name);
+        restart(shape.w, shape.h);
+        start(c.ml, c.sl);
+        skipIntro();
+        checkResting("after set-up");
+        // Every target zone (the outline the child drops into) is on the screen, up to the margin it is grown
+        // by for a small hand (at most kZoneMargin; the margin may run past a 16:9 screen's edge).
+        for (const zones::Zone& zone : zones::forSubLevel(c.ml, c.sl).zones) {
+            engine::Rect b = zone.bounds();
+            b.origin = b.origin + at({0, 0});
+            const engine::Rect scr = screen();
+            const engine::Rect roomy{{scr.minX() - kZoneMargin, scr.minY() - kZoneMargin},
+                                     {scr.size.width + 2 * kZoneMargin, scr.size.height + 2 * kZoneMargin}};
+            EXPECT_TRUE(within(b, roomy)) << "the zone of target " << zone.target << " " << describe(b);
+        }
+        for (int placed = 0; placed < count(); ++placed) {
+            const int i = nextPickable();
+            if (i < 0) break;
+            place(i);
+            for (int f = 0; f < 60 && scene().dragObjects[static_cast<std::size_t>(i)]->numberOfRunningActions();
+                 ++f)
+                frames(1);
+            checkResting("after " + std::to_string(placed + 1) + " placed");
+        }
+        EXPECT_EQ(scene().placedCount, count()) << "every object was placed";
+
+        // The completion panel, wholly on the screen (its layer is larger than the screen: only its pictures).
+        for (engine::Node* part : scene().levelCompleteLayer->children()) {
+            if (dynamic_cast<engine::Menu*>(part)) {
+                for (engine::Node* item : part->children())
+                    EXPECT_TRUE(within(item->worldBoundingBox(), screen())) << "a panel button leaves the screen";
+            } else {
+                EXPECT_TRUE(within(part->worldBoundingBox(), screen()))
+                    << "a panel picture leaves the screen: " << describe(part->worldBoundingBox());
+            }
+        }
+    }
+}
+
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+    return "ML" + std::to_string(info.param.ml) + "_SL" + std::to_string(info.param.sl);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllSubLevels, LevelScreensTest,
+                         ::testing::Values(Case{1, 1}, Case{1, 2}, Case{1, 3}, Case{1, 4},
+                                           Case{1, 5}, Case{2, 1}, Case{2, 2}, Case{2, 3},
+                                           Case{3, 1}, Case{3, 2}, Case{4, 1}, Case{4, 2},
+                                           Case{5, 1}, Case{6, 1}, Case{7, 1}, Case{7, 2},
+                                           Case{8, 1}),
+                         caseName);
+
+class BackgroundEdgesTest : public LevelFixture {};
+
+// An RGBA copy of a surface (freed with the holder).
+using Pixels = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
+Pixels rgba(SDL_Surface* s) {
+    Pixels out(s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr, SDL_FreeSurface);
+    if (s) SDL_FreeSurface(s);
+    return out;
+}
+SDL_Color pixel(const SDL_Surface& s, int x, int y) {
+    const auto* p = static_cast<const Uint8*>(s.pixels) + y * s.pitch + x * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+// The frame's column x, top to bottom.
+std::vector<Uint32> column(const SDL_Surface& s, int x) {
+    std::vector<Uint32> out;
+    for (int y = 0; y < s.h; ++y) {
+        const SDL_Color c = pixel(s, x, y);
+        out.push_back(Uint32(c.r) << 16 | Uint32(c.g) << 8 | c.b);
+    }
+    return out;
+}
+
+// One sub-level of each main level on every shape, with nothing drawn but the double background: the upper
+// picture covers the frame's leftmost and rightmost pixel columns, so those columns are the upper picture's own
+// (the same with the stretched copy hidden, and not the empty frame's), and the stretched copy never shows.
+TEST_F(BackgroundEdgesTest, UpperPictureReachesBothEdgesOnEveryShape) {
+    for (const Shape& shape : kShapes) {
+        for (int ml = 1; ml <= 8; ++ml) {
+            SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h) + " ML" + std::to_string(ml));
+            restart(shape.w, shape.h);
+            start(ml, 1);
+            const std::string picture = decor::levelBackgroundPicture(ml, 1);
+            engine::Sprite* upper = nullptr;
+            engine::Sprite* stretched = nullptr;
+            for (engine::Node* child : scene().children()) {
+                auto* sprite = dynamic_cast<engine::Sprite*>(child);
+                const bool background = sprite && sprite->picture() == picture;
+                if (background) (sprite->scaleX() == 1.0f ? upper : stretched) = sprite;
+                child->setVisible(background);
+            }
+            ASSERT_TRUE(upper && stretched);
+            engine::View& view = *director().view();
+            const auto draw = [&] {
+                director().drawFrame(view.renderer());
+                return rgba(view.renderer().readPixels());
+            };
+            const Pixels both = draw();
+            stretched->setVisible(false);
+            const Pixels upperOnly = draw();
+            upper->setVisible(false);
+            const Pixels empty = draw();
+            ASSERT_TRUE(both && upperOnly && empty);
+            ASSERT_EQ(both->w, shape.w);
+            const engine::Rect box = upper->worldBoundingBox();
+            for (int x : {0, shape.w - 1}) {
+                SCOPED_TRACE("column " + std::to_string(x));
+                // Geometry: every pixel of the column lies on the upper picture.
+                for (float y : {0.0f, shape.h - 0.01f}) {
+                    const engine::Vec2 d = view.screenToDesign({x + 0.5f, y});
+                    EXPECT_TRUE(box.containsPoint(d)) << "(" << d.x << ", " << d.y << ") " << describe(box);
+                }
+                EXPECT_EQ(column(*both, x), column(*upperOnly, x)) << "the stretched copy shows";
+                EXPECT_NE(column(*upperOnly, x), column(*empty, x)) << "the upper picture does not reach the edge";
+            }
+        }
+    }
+}
+
+class QuitConfirmationScreensTest : public LevelFixture {};
+
+// The confirmation's panel and its three buttons are wholly on every screen shape.
+TEST_F(QuitConfirmationScreensTest, ButtonsOnEveryShape) {
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
+        restart(shape.w, shape.h);
+        MainLevel = 1;
+        SubLevel = 1;
+        auto confirm = LevelBackScreen::createScene();
+        const engine::Rect scr{{0, 0}, engine::Engine::get().director().winSize()};
+        int checked = 0;
+        for (engine::Node* layer : confirm->children())
+            for (engine::Node* n : layer->children()) {
+                auto* sprite = dynamic_cast<engine::Sprite*>(n);
+                if (!sprite) continue;
+                const std::string& p = sprite->picture();
+                if (p != "UI_YesBtn.png" && p != "UI_NoBtn.png" && p != "UI_MoreGameBtn.png" && p != "AreYouSure?.png")
+                    continue;
+                ++checked;
+                EXPECT_TRUE(within(sprite->worldBoundingBox(), scr)) << p << " " << describe(sprite->worldBoundingBox());
+            }
+        EXPECT_EQ(checked, 4);
+    }
+}
+
+} // namespace
