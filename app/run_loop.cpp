@@ -11,6 +11,7 @@
 #include "engine/assets.h"
 #include "engine/director.h"
 #include "engine/engine.h"
+#include "engine/frame_pacer.h"
 #include "engine/scene.h"
 #include "engine/view.h"
 #include "play/game_play.h"
@@ -25,12 +26,15 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -51,39 +55,91 @@ bool displayAvailable() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool real = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // A real display stays open for the window (started once); SDL_Quit at the engine's end closes it.
+    if (!real) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return real;
 }
 
 // What feeds input before each frame: the script, the bot, or nothing. Returns false when it has finished.
 using FrameFeed = std::function<bool()>;
 
-// Real time in the window: events, the feed, one frame, draw, present; paced to the director's interval.
+// The running scene's class as the state dump names it (a plain scene by its first child that has one).
+std::string runningSceneName() {
+    engine::Scene* s = director().runningScene();
+    if (!s) return "-";
+    if (!s->className().empty()) return s->className();
+    for (engine::Node* child : s->children())
+        if (!child->className().empty()) return child->className();
+    return "Scene";
+}
+
+// With SORTMATCH_FRAME_LOG=FILE a window run writes one line a frame: milliseconds since the loop began, the
+// frame's duration in milliseconds (from one frame's start to the next), the running scene's class and its
+// number (counting the scenes that came in), 1 while a fade runs, and the director's time in seconds at the
+// frame's start. The benchmarks read it to find stalls at
+// scene changes.
+class FrameLog {
+public:
+    FrameLog() {
+        if (const char* file = std::getenv("SORTMATCH_FRAME_LOG"); file && *file) out_.open(file);
+        start_ = last_ = std::chrono::steady_clock::now();
+    }
+    void frameStarted() {
+        if (!out_) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (frames_++ > 0)
+            out_ << ms(start_, last_) << ' ' << ms(last_, now) << ' ' << scene_ << ' ' << sceneNumber_ << ' '
+                 << fading_ << ' ' << gameTime_ << '\n';
+        last_ = now;
+        if (director().runningScene() != lastScene_) {
+            lastScene_ = director().runningScene();
+            ++sceneNumber_;
+        }
+        scene_ = runningSceneName();
+        gameTime_ = director().time();
+        fading_ = director().isInTransition() ? 1 : 0;
+    }
+
+private:
+    static double ms(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
+        return std::chrono::duration<double, std::milli>(b - a).count();
+    }
+    std::ofstream out_;
+    std::chrono::steady_clock::time_point start_, last_;
+    std::uint64_t frames_ = 0;
+    std::string scene_;
+    const engine::Scene* lastScene_ = nullptr;   // compared only, never followed
+    int sceneNumber_ = 0;
+    int fading_ = 0;
+    double gameTime_ = 0;
+};
+
+// Real time in the window: events, the feed, the director stepped by the real time since the last frame, draw,
+// present, then a sleep to the next frame of the director's interval (see engine/frame_pacer.h).
 // Returns false when the feed ended (the caller decides the exit status), true when the app or window closed.
 bool runWindowed(AppShell& app, const FrameFeed& feed) {
-    const double interval = director().animationInterval();
-    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 next = SDL_GetPerformanceCounter();
+    engine::View* startView = director().view();
+    engine::FramePacer pacer(director().animationInterval(), startView && startView->hasVsync());
+    FrameLog log;
+    director().setWaitsForMedia(true);   // a scene comes in once its pictures are decoded and uploaded
     while (!director().isEnding()) {
+        log.frameStarted();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (handleKioskEvent(e)) continue;
             if (!app.handleEvent(e)) return true;
         }
         if (feed && !feed()) return false;
-        stepFrame();
+        pacer.advance([](double dt) {
+            director().stepFrame(dt);
+            ads::update(director().time());
+        });
         engine::View* view = director().view();
         if (view && director().isAnimating() && !director().isEnding()) {  // a stopped loop draws nothing
             director().drawFrame(view->renderer());
             view->present();
         }
-        next += static_cast<Uint64>(interval * ticksPerSecond);
-        const Uint64 now = SDL_GetPerformanceCounter();
-        if (now < next) {
-            SDL_Delay(static_cast<Uint32>(static_cast<double>(next - now) * 1000.0 / ticksPerSecond));
-        } else if (static_cast<double>(now - next) > ticksPerSecond / 4) {
-            next = now;  // far behind (a debugger, a stall): do not race to catch up
-        }
+        pacer.waitForNextFrame();
     }
     return true;
 }

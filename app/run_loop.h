@@ -5,10 +5,11 @@
 //   return runGame(parsed.options, "/usr/games/sortmatch");   // the executable: assets/ beside it by default
 //
 // Headless: time advances only when the script or the bot asks for a frame; without either the game launches
-// and ends at once. In a window the frames run in real time (1/60 s each) with the script or bot fed once a
-// frame, until the app ends, the window closes or the script ends. Every frame is followed by ads::update with
-// the director's time. With --kiosk the window is fullscreen and its close goes to the grown-up's gate
-// (app/kiosk.h).
+// and ends at once. In a window the frames run in real time (each advances the director by the real time since
+// the last, at most 0.1 s a step; 60 frames a second) with the script or bot fed once a frame, until the app
+// ends, the window closes or the script ends. Every step is followed by ads::update with the director's time.
+// With --kiosk the window is fullscreen and its close goes to the grown-up's gate (app/kiosk.h).
+// SORTMATCH_FRAME_LOG=FILE makes a window run log each frame's duration and scene (for the benchmarks).
 //
 // Before anything starts, a --script that is not a readable file or an asset folder that is not a readable folder
 // ends the run with a message and kBadCommandLineExit; an asset folder without the music and the strips is

@@ -1,11 +1,13 @@
-// One frame (update and draw, offscreen software renderer, 1920 x 1080) for N sprites with running actions:
-// the engine (scene graph, actions, renderer) beside a plain SDL_Renderer loop drawing the same textures with
-// the same transforms through SDL_RenderGeometry. Two motions: every sprite turning forever (rotated quads
-// go through SDL's triangle rasteriser) and every sprite gliding to and fro upright (upright quads become
-// rectangle copies, so the engine's own share shows more).
+// One frame of N sprites with running actions: the engine (scene graph, actions, renderer) beside a plain SDL
+// loop that draws the same textures at the same places one call each, on the same renderer in the same run,
+// software and OpenGL (a hidden window on SDL's offscreen video driver), for 1,000 and 10,000 sprites at
+// 64 x 64 and 8 x 8 pixels, turning (rotated quads) or gliding upright. Every frame of both reads one pixel back
+// before present, so the renderer's work is inside the time. At the end a table gives each cell's median frame
+// and the ratio engine / plain, and how many 8 x 8 sprites each side draws in a 16.7 ms median frame.
 //
-//   build/bench/frame_bench                         # all, for 100, 1,000 and 10,000 sprites
-//   build/bench/frame_bench --benchmark_filter=/1000
+//   build/bench/frame_bench                                  # everything (about a minute)
+//   build/bench/frame_bench --benchmark_filter=/1000/        # a part; the table shows what ran
+//   build/bench/frame_bench --no-budget                      # without the sprites-per-frame search
 #include "engine/actions.h"
 #include "engine/assets.h"
 #include "engine/director.h"
@@ -20,27 +22,39 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
-#include <cstdlib>
 #include <unistd.h>
+
+std::string pictureName(int i, int size);
 
 namespace {
 
 constexpr int kFrameW = 1920, kFrameH = 1080;
 constexpr float kDesignH = 1220;
 constexpr int kPictures = 4;
-constexpr int kPictureSize = 64;
 constexpr double kTurnSeconds = 2.0;  // one full turn
 constexpr double kGlideSeconds = 1.0; // one way
 constexpr float kGlide = 200;         // design units
+constexpr double kBudgetMs = 1000.0 / 60.0;
 
 enum Motion : int { Turn = 0, Glide = 1 };
+enum Kind : int { Software = 0, OpenGL = 1 };
+const char* kindName(int k) { return k == OpenGL ? "opengl" : "software"; }
+const char* motionName(int m) { return m == Turn ? "turn" : "glide"; }
 
 std::filesystem::path assetDir() {
     static const std::filesystem::path dir = [] {
@@ -49,26 +63,44 @@ std::filesystem::path assetDir() {
         // Round, soft-edged dots in four colours: alpha blending matters, as with the game's pictures.
         const SDL_Color colors[kPictures] = {{230, 60, 60, 255}, {60, 200, 90, 255}, {70, 110, 240, 255},
                                              {240, 200, 50, 255}};
-        for (int i = 0; i < kPictures; ++i) {
-            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kPictureSize, kPictureSize, 32, SDL_PIXELFORMAT_RGBA32);
-            for (int y = 0; y < kPictureSize; ++y)
-                for (int x = 0; x < kPictureSize; ++x) {
-                    const float dx = x - kPictureSize / 2.0f + 0.5f, dy = y - kPictureSize / 2.0f + 0.5f;
-                    const float edge = kPictureSize / 2.0f - std::sqrt(dx * dx + dy * dy);
-                    const auto a = static_cast<Uint8>(std::clamp(edge * 64.0f, 0.0f, 255.0f));
-                    auto* px = static_cast<Uint8*>(s->pixels) + y * s->pitch + 4 * x;
-                    px[0] = colors[i].r;
-                    px[1] = colors[i].g;
-                    px[2] = colors[i].b;
-                    px[3] = (x / 8 + y / 8) % 2 ? a : a / 2;  // a pattern, so a wrong rotation would show
-                }
-            IMG_SavePNG(s, (d / ("dot" + std::to_string(i) + ".png")).c_str());
-            SDL_FreeSurface(s);
-        }
+        for (int size : {64, 8})
+            for (int i = 0; i < kPictures; ++i) {
+                SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+                for (int y = 0; y < size; ++y)
+                    for (int x = 0; x < size; ++x) {
+                        const float dx = x - size / 2.0f + 0.5f, dy = y - size / 2.0f + 0.5f;
+                        const float edge = size / 2.0f - std::sqrt(dx * dx + dy * dy);
+                        const auto a = static_cast<Uint8>(std::clamp(edge * 64.0f, 0.0f, 255.0f));
+                        auto* px = static_cast<Uint8*>(s->pixels) + y * s->pitch + 4 * x;
+                        px[0] = colors[i].r;
+                        px[1] = colors[i].g;
+                        px[2] = colors[i].b;
+                        px[3] = (x / 8 + y / 8) % 2 ? a : a / 2;  // a pattern, so a wrong rotation would show
+                    }
+                IMG_SavePNG(s, (d / pictureName(i, size)).c_str());
+                SDL_FreeSurface(s);
+            }
         return d;
     }();
     return dir;
 }
+
+// Sets an environment variable for one benchmark and puts the old value back.
+class EnvScope {
+public:
+    EnvScope(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value, 1);
+    }
+    ~EnvScope() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
 
 // The same layout for both loops: position, start angle and picture of each sprite.
 struct Layout {
@@ -84,133 +116,266 @@ std::vector<Layout> layout(int n, float visibleWidth) {
     return out;
 }
 
-void BM_EngineFrame(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    const auto motion = static_cast<Motion>(state.range(1));
-    const bool drawing = state.range(2) != 0;
-    // Argument 3, when given: a real window (SDL's offscreen video driver unless one is set) with the
-    // accelerated (1) or the software (0) renderer, presented every frame.
-    const bool windowed = state.range(3) >= 0;
-    if (windowed) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        setenv("SORTMATCH_RENDERER", state.range(3) ? "accelerated" : "software", 1);
-    }
-    engine::EngineConfig cfg;
-    cfg.headless = !windowed;
-    cfg.frameWidth = kFrameW;
-    cfg.frameHeight = kFrameH;
-    cfg.assetRoot = assetDir();
-    cfg.dataDir = assetDir() / "data";
-    engine::Engine eng(cfg);
-    engine::Director& director = eng.director();
-    director.setView(engine::View::create("Bench"));
-    if (!director.view()) {
-        state.SkipWithError("no window");
-        return;
-    }
-    if (windowed) state.SetLabel(director.view()->rendererName());
-    director.view()->setDesignResolutionSize(1920, kDesignH, engine::ResolutionPolicy::ShowField16x9);
-    auto scene = std::make_unique<engine::Scene>();
-    for (const Layout& l : layout(n, director.winSize().width)) {
-        auto* s = scene->addChild(engine::Sprite::create("dot" + std::to_string(l.picture) + ".png"));
-        s->setPosition({l.x, l.y});
-        if (motion == Turn) {
-            s->setRotation(l.angle);
-            s->runAction(engine::repeatForever(engine::rotateBy(kTurnSeconds, 360)));
-        } else {
-            s->runAction(engine::repeatForever(engine::sequence(engine::moveTo(kGlideSeconds, {l.x + kGlide, l.y}),
-                                                                engine::moveTo(kGlideSeconds, {l.x, l.y}))));
-        }
-    }
-    director.runWithScene(std::move(scene));
-    engine::Renderer& renderer = director.view()->renderer();
-    for (auto _ : state) {
-        director.stepFrame();
-        if (!drawing) continue;
-        director.drawFrame(renderer);
-        director.view()->present();
-    }
-    state.counters["quads"] = renderer.quadsThisFrame();
-    if (!eng.assets().missing().empty()) state.SetLabel("MISSING ASSETS");
+double medianMs(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
 }
 
-void BM_PlainFrame(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    const auto motion = static_cast<Motion>(state.range(1));
-    // The same frame format as the engine's offscreen view.
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kFrameW, kFrameH, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
-    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
-    SDL_Texture* textures[kPictures];
-    for (int i = 0; i < kPictures; ++i) {
-        SDL_Surface* raw = IMG_Load((assetDir() / ("dot" + std::to_string(i) + ".png")).c_str());
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-        textures[i] = SDL_CreateTextureFromSurface(sdl, rgba);
-        SDL_SetTextureBlendMode(textures[i], SDL_BLENDMODE_BLEND);
-        SDL_FreeSurface(rgba);
-        SDL_FreeSurface(raw);
-    }
-    const float scale = kFrameH / kDesignH;
-    const float visibleWidth = std::ceil(kFrameW / scale);
-    std::vector<Layout> sprites = layout(n, visibleWidth);
-    const float offsetX = (kFrameW - kFrameW / scale * scale) / 2;
-    const double dt = 1.0 / 60.0;
-    const float degreesPerFrame = static_cast<float>(360.0 / kTurnSeconds * dt);
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
-    const SDL_Color white{255, 255, 255, 255};
-    const float half = kPictureSize / 2.0f;
-    const float glidePerFrame = static_cast<float>(kGlide / kGlideSeconds * dt);
-    std::vector<float> home(sprites.size()), dir(sprites.size(), 1.0f);
-    for (std::size_t i = 0; i < sprites.size(); ++i) {
-        home[i] = sprites[i].x;
-        if (motion == Glide) sprites[i].angle = 0;
-    }
-    for (auto _ : state) {
-        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-        SDL_RenderClear(sdl);
-        for (std::size_t i = 0; i < sprites.size(); ++i) {
-            Layout& s = sprites[i];
+using Clock = std::chrono::steady_clock;
+double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+// Median frame times by (side, renderer, sprites, size, motion), for the table at the end.
+using CellKey = std::tuple<int, int, int, int>;  // renderer, sprites, size, motion
+std::map<CellKey, double> gEngineMs, gPlainMs;
+std::map<CellKey, std::string> gRendererNames;
+
+void readOnePixel(SDL_Renderer* sdl) {
+    Uint32 px = 0;
+    const SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(sdl, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
+    benchmark::DoNotOptimize(px);
+}
+
+// --- The engine side ------------------------------------------------------------------------------------------
+
+class EngineFrames {
+public:
+    EngineFrames(int kind, int n, int size, int motion)
+        : renderer_("SORTMATCH_RENDERER", kind == OpenGL ? "accelerated" : "software"),
+          video_("SDL_VIDEODRIVER", "offscreen") {
+        engine::EngineConfig cfg;
+        cfg.headless = true;
+        cfg.frameWidth = kFrameW;
+        cfg.frameHeight = kFrameH;
+        cfg.assetRoot = assetDir();
+        cfg.dataDir = assetDir() / "data";
+        eng_ = std::make_unique<engine::Engine>(cfg);
+        engine::Director& director = eng_->director();
+        director.setView(engine::View::create("Bench"));
+        director.view()->setDesignResolutionSize(1920, kDesignH, engine::ResolutionPolicy::FixedHeight);
+        auto scene = std::make_unique<engine::Scene>();
+        for (const Layout& l : layout(n, director.winSize().width)) {
+            auto* s = scene->addChild(engine::Sprite::create(pictureName(l.picture, size)));
+            s->setPosition({l.x, l.y});
             if (motion == Turn) {
+                s->setRotation(l.angle);
+                s->runAction(engine::repeatForever(engine::rotateBy(kTurnSeconds, 360)));
+            } else {
+                s->runAction(engine::repeatForever(engine::sequence(
+                    engine::moveTo(kGlideSeconds, {l.x + kGlide, l.y}), engine::moveTo(kGlideSeconds, {l.x, l.y}))));
+            }
+        }
+        director.runWithScene(std::move(scene));
+    }
+    std::string rendererName() { return eng_->director().view()->rendererName(); }
+    void frame() {
+        engine::Director& director = eng_->director();
+        engine::Renderer& r = director.view()->renderer();
+        director.stepFrame();
+        director.drawFrame(r);
+        readOnePixel(r.sdl());
+        director.view()->present();
+    }
+    engine::Renderer& renderer() { return eng_->director().view()->renderer(); }
+    bool missingAssets() const { return !eng_->assets().missing().empty(); }
+
+private:
+    EnvScope renderer_, video_;
+    std::unique_ptr<engine::Engine> eng_;
+};
+
+// --- The plain side: SDL alone, on the renderer the engine's headless view makes ------------------------------
+
+class PlainFrames {
+public:
+    PlainFrames(int kind, int n, int size, int motion) : motion_(motion), size_(size) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (kind == OpenGL && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            videoStarted_ = true;
+            window_ = SDL_CreateWindow("Plain", 0, 0, kFrameW, kFrameH, SDL_WINDOW_HIDDEN);
+            if (window_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        }
+        if (!sdl_) {
+            // The frame format of the engine's software view.
+            target_ = SDL_CreateRGBSurfaceWithFormat(0, kFrameW, kFrameH, 32, SDL_PIXELFORMAT_ARGB8888);
+            sdl_ = SDL_CreateSoftwareRenderer(target_);
+        }
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(sdl_, &info);
+        name_ = info.name ? info.name : "";
+        const bool linear = (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+        for (int i = 0; i < kPictures; ++i) {
+            SDL_Surface* raw = IMG_Load((assetDir() / pictureName(i, size)).c_str());
+            SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+            textures_[i] = SDL_CreateTextureFromSurface(sdl_, rgba);
+            SDL_SetTextureBlendMode(textures_[i], SDL_BLENDMODE_BLEND);
+            if (linear) SDL_SetTextureScaleMode(textures_[i], SDL_ScaleModeLinear);
+            SDL_FreeSurface(rgba);
+            SDL_FreeSurface(raw);
+        }
+        scale_ = kFrameH / kDesignH;
+        sprites_ = layout(n, std::ceil(kFrameW / scale_));
+        home_.resize(sprites_.size());
+        dir_.assign(sprites_.size(), 1.0f);
+        for (std::size_t i = 0; i < sprites_.size(); ++i) {
+            home_[i] = sprites_[i].x;
+            if (motion == Glide) sprites_[i].angle = 0;
+        }
+    }
+    ~PlainFrames() {
+        for (SDL_Texture* t : textures_) SDL_DestroyTexture(t);
+        SDL_DestroyRenderer(sdl_);
+        if (window_) SDL_DestroyWindow(window_);
+        if (target_) SDL_FreeSurface(target_);
+        if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    }
+    const std::string& rendererName() const { return name_; }
+    void frame() {
+        const double dt = 1.0 / 60.0;
+        const float degreesPerFrame = static_cast<float>(360.0 / kTurnSeconds * dt);
+        const float glidePerFrame = static_cast<float>(kGlide / kGlideSeconds * dt);
+        const float side = static_cast<float>(size_) * scale_;
+        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+        SDL_RenderClear(sdl_);
+        for (std::size_t i = 0; i < sprites_.size(); ++i) {
+            Layout& s = sprites_[i];
+            if (motion_ == Turn) {
                 s.angle += degreesPerFrame;
                 if (s.angle >= 360) s.angle -= 360;
             } else {
-                s.x += dir[i] * glidePerFrame;
-                if (s.x >= home[i] + kGlide) dir[i] = -1;
-                if (s.x <= home[i]) dir[i] = 1;
+                s.x += dir_[i] * glidePerFrame;
+                if (s.x >= home_[i] + kGlide) dir_[i] = -1;
+                if (s.x <= home_[i]) dir_[i] = 1;
             }
-            // Clockwise in design space (y up) is clockwise on screen (y down) after the flip.
-            const float rad = s.angle * static_cast<float>(std::numbers::pi / 180.0);
-            const float c = std::cos(rad) * scale, sn = std::sin(rad) * scale;
-            const float cx = s.x * scale + offsetX, cy = kFrameH - s.y * scale;
-            auto corner = [&](float x, float y, float u, float v) {
-                return SDL_Vertex{{cx + c * x - sn * y, cy + sn * x + c * y}, white, {u, v}};
-            };
-            const SDL_Vertex quad[4] = {corner(-half, half, 0, 1), corner(half, half, 1, 1),
-                                        corner(half, -half, 1, 0), corner(-half, -half, 0, 0)};
-            SDL_RenderGeometry(sdl, textures[s.picture], quad, 4, indices, 6);
+            const SDL_FRect dst{s.x * scale_ - side / 2, kFrameH - s.y * scale_ - side / 2, side, side};
+            if (motion_ == Turn) {
+                SDL_RenderCopyExF(sdl_, textures_[s.picture], nullptr, &dst, s.angle, nullptr, SDL_FLIP_NONE);
+            } else {
+                SDL_RenderCopyF(sdl_, textures_[s.picture], nullptr, &dst);
+            }
         }
-        SDL_RenderPresent(sdl);
+        readOnePixel(sdl_);
+        SDL_RenderPresent(sdl_);
     }
-    for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
-    SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(target);
+
+private:
+    int motion_, size_;
+    float scale_ = 1;
+    bool videoStarted_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* target_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    std::string name_;
+    SDL_Texture* textures_[kPictures] = {};
+    std::vector<Layout> sprites_;
+    std::vector<float> home_, dir_;
+};
+
+template <class Frames>
+void runFrames(benchmark::State& state, std::map<CellKey, double>& table) {
+    const int n = static_cast<int>(state.range(0));
+    const int size = static_cast<int>(state.range(1));
+    const int motion = static_cast<int>(state.range(2));
+    const int kind = static_cast<int>(state.range(3));
+    Frames frames(kind, n, size, motion);
+    state.SetLabel(frames.rendererName());
+    frames.frame();  // textures made, caches warm
+    std::vector<double> times;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        frames.frame();
+        times.push_back(msSince(t0));
+    }
+    const CellKey key{kind, n, size, motion};
+    table[key] = medianMs(times);
+    gRendererNames[key] = frames.rendererName();
+}
+
+void BM_Engine(benchmark::State& state) { runFrames<EngineFrames>(state, gEngineMs); }
+void BM_Plain(benchmark::State& state) { runFrames<PlainFrames>(state, gPlainMs); }
+
+// The most sprites whose median frame stays within the budget (8 x 8, gliding, on OpenGL).
+template <class Frames>
+int spritesWithinBudget(int kind) {
+    auto medianAt = [kind](int n) {
+        Frames frames(kind, n, 8, Glide);
+        for (int i = 0; i < 5; ++i) frames.frame();
+        std::vector<double> times;
+        for (int i = 0; i < 30; ++i) {
+            const auto t0 = Clock::now();
+            frames.frame();
+            times.push_back(msSince(t0));
+        }
+        return medianMs(times);
+    };
+    int lo = 0, hi = 1000;
+    while (medianAt(hi) <= kBudgetMs && hi < 2'000'000) {
+        lo = hi;
+        hi *= 2;
+    }
+    while (hi - lo > std::max(lo / 50, 50)) {
+        const int mid = (lo + hi) / 2;
+        (medianAt(mid) <= kBudgetMs ? lo : hi) = mid;
+    }
+    return lo;
+}
+
+void printTable(bool budget) {
+    std::printf("\n%-9s %-8s %7s %5s %6s %11s %11s %7s\n", "renderer", "(sdl)", "sprites", "size", "motion",
+                "engine ms", "plain ms", "ratio");
+    for (const auto& [key, engineMs] : gEngineMs) {
+        const auto plain = gPlainMs.find(key);
+        if (plain == gPlainMs.end()) continue;
+        const auto [kind, n, size, motion] = key;
+        std::printf("%-9s %-8s %7d %5d %6s %11.2f %11.2f %7.2f\n", kindName(kind), gRendererNames[key].c_str(), n,
+                    size, motionName(motion), engineMs, plain->second, engineMs / plain->second);
+    }
+    if (!budget) return;
+    const int engineN = spritesWithinBudget<EngineFrames>(OpenGL);
+    const int plainN = spritesWithinBudget<PlainFrames>(OpenGL);
+    std::printf("\n8x8 sprites within a %.1f ms median frame (opengl): engine %d, plain %d, ratio %.2f\n", kBudgetMs,
+                engineN, plainN, plainN > 0 ? static_cast<double>(engineN) / plainN : 0.0);
 }
 
 } // namespace
 
-// Arguments: sprites, motion (0 turn, 1 glide) [, draw (0: the engine's update alone)].
-BENCHMARK(BM_PlainFrame)->ArgsProduct({{100, 1000, 10000}, {Turn, Glide}})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EngineFrame)->ArgsProduct({{100, 1000, 10000}, {Turn, Glide}, {1}, {-1}})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EngineFrame)->ArgsProduct({{1000, 10000}, {Turn}, {0}, {-1}})->Unit(benchmark::kMillisecond);
-// In a window: software against accelerated renderer (last argument 0 / 1).
-BENCHMARK(BM_EngineFrame)->ArgsProduct({{1000}, {Turn, Glide}, {1}, {0, 1}})->Unit(benchmark::kMillisecond);
+std::string pictureName(int i, int size) { return "dot" + std::to_string(i) + "-" + std::to_string(size) + ".png"; }
+
+// Arguments: sprites, picture size, motion (0 turn, 1 glide), renderer (0 software, 1 OpenGL). Each cell's
+// plain and engine runs follow each other, so a change in the machine's load touches both alike.
+void registerCells() {
+    for (int kind : {Software, OpenGL})
+        for (int n : {1000, 10000})
+            for (int size : {64, 8})
+                for (int motion : {Turn, Glide}) {
+                    benchmark::RegisterBenchmark("BM_Plain", BM_Plain)
+                        ->Args({n, size, motion, kind})
+                        ->Unit(benchmark::kMillisecond);
+                    benchmark::RegisterBenchmark("BM_Engine", BM_Engine)
+                        ->Args({n, size, motion, kind})
+                        ->Unit(benchmark::kMillisecond);
+                }
+}
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    bool budget = true;
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--no-budget") == 0) budget = false;
+        else args.push_back(argv[i]);
+    }
+    int n = static_cast<int>(args.size());
+    registerCells();
+    benchmark::Initialize(&n, args.data());
+    if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
+    SDL_Init(0);  // keeps SDL's core up between the benchmarks' engines
     benchmark::RunSpecifiedBenchmarks();
+    printTable(budget);
     benchmark::Shutdown();
+    SDL_Quit();
     std::filesystem::remove_all(assetDir());
     return 0;
 }

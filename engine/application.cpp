@@ -2,6 +2,7 @@
 
 #include "engine/director.h"
 #include "engine/engine.h"
+#include "engine/frame_pacer.h"
 #include "engine/view.h"
 
 #include <SDL.h>
@@ -117,8 +118,9 @@ bool Application::handleEvent(const SDL_Event& e) {
 
 void Application::runWindowLoop() {
     Director& director = Engine::get().director();
-    const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
-    Uint64 next = SDL_GetPerformanceCounter();
+    View* startView = director.view();
+    FramePacer pacer(director.animationInterval(), startView && startView->hasVsync());
+    director.setWaitsForMedia(true);
     while (!director.isEnding()) {
         SDL_Event e;
         bool quit = false;
@@ -126,25 +128,13 @@ void Application::runWindowLoop() {
             if (!handleEvent(e)) quit = true;
         if (quit) break;
 
-        director.stepFrame();
+        pacer.advance([&director](double dt) { director.stepFrame(dt); });
         View* view = director.view();
         if (view && director.isAnimating() && !director.isEnding()) {
             director.drawFrame(view->renderer());
             view->present();
         }
-
-        // Wait for the next frame of the director's interval; after a stall, start counting afresh.
-        const auto interval = static_cast<Uint64>(director.animationInterval() * static_cast<double>(ticksPerSecond));
-        next += std::max<Uint64>(interval, 1);
-        const Uint64 now = SDL_GetPerformanceCounter();
-        if (now >= next) {
-            next = now;
-            continue;
-        }
-        const Uint64 waitMs = (next - now) * 1000 / ticksPerSecond;
-        if (waitMs > 1) SDL_Delay(static_cast<Uint32>(waitMs - 1));
-        while (SDL_GetPerformanceCounter() < next) {
-        }
+        pacer.waitForNextFrame();
     }
 }
 

@@ -1,14 +1,20 @@
 #include "engine/assets.h"
 
+#include "engine/engine.h"
 #include "engine/renderer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <fstream>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 namespace engine {
 
@@ -16,6 +22,7 @@ namespace {
 
 constexpr int kPlaceholderSize = 100;
 constexpr int kPlaceholderCell = 10;
+constexpr int kLoaderThreads = 2;
 
 // A magenta and black checkerboard: impossible to overlook on screen.
 SDL_Surface* makePlaceholder() {
@@ -50,13 +57,182 @@ std::string pictureRefusal(const std::filesystem::path& path) {
     const std::string size = std::to_string(w) + " x " + std::to_string(h) + " pixels";
     if (w > kMaxPictureSide || h > kMaxPictureSide)
         return size + ", more than " + std::to_string(kMaxPictureSide) + " a side";
-    if (static_cast<long long>(w) * h > kMaxPicturePixels) return size + ", more than " + std::to_string(kMaxPicturePixels / 1'000'000) + " million in all";
+    if (static_cast<long long>(w) * h > kMaxPicturePixels)
+        return size + ", more than " + std::to_string(kMaxPicturePixels / 1'000'000) + " million in all";
     return {};
+}
+
+bool allOpaque(const SDL_Surface* s) {
+    for (int y = 0; y < s->h; ++y) {
+        const auto* px = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w; ++x)
+            if (px[4 * x + 3] != 255) return false;  // RGBA32: alpha is the fourth byte
+    }
+    return true;
+}
+
+// Decodes a picture file to RGBA32; null with the reason in error when it cannot.
+SDL_Surface* decodeFile(const std::filesystem::path& path, bool& opaque, std::string& error) {
+    SDL_Surface* decoded = IMG_Load(path.string().c_str());
+    if (!decoded) {
+        error = IMG_GetError();
+        return nullptr;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(decoded);
+    if (!rgba) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    opaque = allOpaque(rgba);
+    return rgba;
+}
+
+// Width and height from a PNG file's header, or false when the file does not start like a PNG.
+bool pngSize(const std::filesystem::path& path, int& width, int& height) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char h[24] = {};
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return false;
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!std::equal(kSignature, kSignature + 8, h) || !std::equal(h + 12, h + 16, "IHDR")) return false;
+    auto be32 = [&](int at) {
+        return (std::uint32_t{h[at]} << 24) | (std::uint32_t{h[at + 1]} << 16) | (std::uint32_t{h[at + 2]} << 8) |
+               std::uint32_t{h[at + 3]};
+    };
+    const std::uint32_t w = be32(16), ht = be32(20);
+    constexpr std::uint32_t kLargest = 1u << 15;
+    if (w == 0 || ht == 0 || w > kLargest || ht > kLargest) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(ht);
+    return true;
 }
 
 } // namespace
 
+// One picture's decode, shared by the loader thread and the picture until the picture takes the result.
+struct PictureDecode {
+    enum class State { Queued, Running, Done };
+    std::filesystem::path path;
+    std::mutex mutex;
+    std::condition_variable finished;
+    State state = State::Queued;
+    bool onLoader = false;   // queued on a loader thread (else it is decoded where it is first needed)
+    SDL_Surface* result = nullptr;
+    bool opaque = false;
+    std::string error;
+
+    // Runs the decode on this thread unless another thread has it already.
+    void run() {
+        {
+            std::lock_guard lock(mutex);
+            if (state != State::Queued) return;
+            state = State::Running;
+        }
+        bool op = false;
+        std::string why;
+        SDL_Surface* s = decodeFile(path, op, why);
+        std::lock_guard lock(mutex);
+        result = s;
+        opaque = op;
+        error = std::move(why);
+        state = State::Done;
+        finished.notify_all();
+    }
+    // The decoded pixels (ownership passes to the caller): decodes here when nobody has started, else waits.
+    SDL_Surface* take(bool& op, std::string& why) {
+        run();
+        std::unique_lock lock(mutex);
+        finished.wait(lock, [this] { return state == State::Done; });
+        op = opaque;
+        why = error;
+        return std::exchange(result, nullptr);
+    }
+    // Nobody wants the pixels any more: skip the decode when it has not started, wait for it otherwise.
+    void cancel() {
+        std::unique_lock lock(mutex);
+        if (state == State::Queued) state = State::Done;
+        finished.wait(lock, [this] { return state == State::Done; });
+        if (result) SDL_FreeSurface(std::exchange(result, nullptr));
+    }
+    ~PictureDecode() {
+        if (result) SDL_FreeSurface(result);
+    }
+};
+
+// A few threads that run queued decodes in order.
+class PictureLoader {
+public:
+    PictureLoader() {
+        for (int i = 0; i < kLoaderThreads; ++i) threads_.emplace_back([this] { work(); });
+    }
+    ~PictureLoader() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (auto& t : threads_) t.join();
+    }
+    void enqueue(std::shared_ptr<PictureDecode> job) {
+        {
+            std::lock_guard lock(mutex_);
+            queue_.push_back(std::move(job));
+        }
+        wake_.notify_one();
+    }
+
+private:
+    void work() {
+        for (;;) {
+            std::shared_ptr<PictureDecode> job;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+                if (stopping_) return;  // left-over jobs are decoded by whoever needs them
+                job = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            job->run();
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::shared_ptr<PictureDecode>> queue_;
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+};
+
+bool Picture::decoded() const {
+    if (!pending) return true;
+    std::lock_guard lock(pending->mutex);
+    return pending->state == PictureDecode::State::Done || !pending->onLoader;
+}
+
+bool Picture::ensurePixels() {
+    if (surface) return true;
+    bool decodedOpaque = false;
+    std::string why;
+    if (pending) {
+        surface = std::exchange(pending, nullptr)->take(decodedOpaque, why);
+    } else if (reload) {
+        surface = reload();
+        if (surface) decodedOpaque = allOpaque(surface);
+    } else {
+        return false;
+    }
+    if (!surface) {
+        if (Engine::exists()) Engine::get().assets().reportMissing(name, why.empty() ? "cannot be decoded" : why);
+        surface = makePlaceholder();
+        placeholder = true;
+        reload = nullptr;
+        decodedOpaque = true;
+    }
+    opaque = decodedOpaque;
+    return surface != nullptr;
+}
+
 Picture::~Picture() {
+    if (pending) pending->cancel();
     Renderer::releaseTexture(*this);
     if (surface) SDL_FreeSurface(surface);
 }
@@ -66,6 +242,7 @@ Assets::Assets(std::filesystem::path root, bool strict) : root_(std::move(root))
 Assets::~Assets() {
     // Pictures may outlive the registry (sprites still hold them); they free themselves.
     pictures_.clear();
+    loader_.reset();
 }
 
 std::shared_ptr<Picture> Assets::picture(const std::string& name) {
@@ -74,22 +251,39 @@ std::shared_ptr<Picture> Assets::picture(const std::string& name) {
 
     auto pic = std::make_shared<Picture>();
     pic->name = name;
-    std::filesystem::path path = root_ / name;
+    const std::filesystem::path path = root_ / name;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
         reportMissing(name);
     } else if (const std::string refusal = pictureRefusal(path); !refusal.empty()) {
         reportMissing(name, refusal);
-    } else if (SDL_Surface* decoded = IMG_Load(path.string().c_str())) {
-        pic->surface = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(decoded);
-        if (!pic->surface) reportMissing(name, SDL_GetError());
     } else {
-        reportMissing(name, IMG_GetError());
+        pic->reload = [path] {
+            bool opaque = false;
+            std::string why;
+            return decodeFile(path, opaque, why);
+        };
+        if (pngSize(path, pic->width, pic->height)) {
+            pic->pending = std::make_shared<PictureDecode>();
+            pic->pending->path = path;
+            if (decodeAhead_) {
+                if (!loader_) loader_ = std::make_unique<PictureLoader>();
+                pic->pending->onLoader = true;
+                loader_->enqueue(pic->pending);
+            }
+        } else {
+            std::string why;
+            pic->surface = decodeFile(path, pic->opaque, why);
+            if (!pic->surface) {
+                reportMissing(name, why);
+                pic->reload = nullptr;
+            }
+        }
     }
-    if (!pic->surface) {
+    if (!pic->pending && !pic->surface) {
         pic->surface = makePlaceholder();
         pic->placeholder = true;
+        pic->opaque = true;
     }
     if (pic->surface) {
         pic->width = pic->surface->w;
@@ -97,6 +291,18 @@ std::shared_ptr<Picture> Assets::picture(const std::string& name) {
     }
     pictures_.emplace(name, pic);
     return pic;
+}
+
+std::size_t Assets::releaseUnused() {
+    return std::erase_if(pictures_, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
+std::vector<std::string> Assets::cachedPictures() const {
+    std::vector<std::string> names;
+    names.reserve(pictures_.size());
+    for (const auto& [name, pic] : pictures_) names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::filesystem::path Assets::pathOf(const std::string& name) {

@@ -1,17 +1,26 @@
-// Assets: finds files by bare name in the asset folder, decodes pictures once per process and shares them,
-// and records what is missing.
+// Assets: finds files by bare name in the asset folder, decodes pictures once and shares them while they are in
+// use, and records what is missing.
 //
 //   auto pic = Engine::get().assets().picture("hand.png");   // never null: a placeholder when missing
 //   pic->width; pic->height; pic->placeholder;
 //   Engine::get().assets().pathOf("gameBgm.mp3");            // empty when the file does not exist
+//   Engine::get().assets().releaseUnused();                  // at a scene change: drops pictures nobody holds
 //
 // A missing or unreadable asset is reported once per name: a warning on stderr naming the file, an entry in
 // missing(), and with strict assets an error line, and hasErrors() turns true. A picture is only decoded when it
 // is a PNG whose header gives at most kMaxPictureSide pixels a side and kMaxPicturePixels in all; anything else
 // is refused unread, reported the same way, and shows the placeholder.
+//
+// Loading: picture() reads the size from the PNG header at once and leaves the decoding for later. With decoding
+// ahead (in a window) a loader thread decodes it at once, so a scene built before it comes in has its pixels
+// ready when it is drawn; the first draw waits for a decode that has not finished (or does it on the spot when
+// it has not started). Without (headless, where most frames are never drawn) the first draw decodes. Once the renderer has made a texture the
+// decoded pixels are freed; a picture whose texture went with its renderer decodes its file again.
+// A file that is not a readable PNG is decoded at once, so it is reported when it is asked for.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -26,13 +35,24 @@ namespace engine {
 inline constexpr int kMaxPictureSide = 8192;
 inline constexpr long long kMaxPicturePixels = 64'000'000;
 
+struct PictureDecode;
+class PictureLoader;
+
 struct Picture {
     std::string name;
     int width = 0, height = 0;
     bool placeholder = false;
-    SDL_Surface* surface = nullptr;        // RGBA32, owned
+    bool opaque = false;                   // every pixel fully opaque (known once decoded)
+    SDL_Surface* surface = nullptr;        // RGBA32, owned; freed once a texture holds the pixels
     SDL_Texture* texture = nullptr;        // created by the renderer on first draw, owned
     SDL_Renderer* textureOwner = nullptr;
+    std::shared_ptr<PictureDecode> pending;          // a decode on the loader thread, until taken
+    std::function<SDL_Surface*()> reload;            // decodes the pixels again (asset pictures)
+    // Makes surface hold the pixels when there is no texture: takes a pending decode or reloads.
+    // Returns whether there are pixels to upload.
+    bool ensurePixels();
+    // False while a decode on a loader thread has not finished (true when the first draw will decode).
+    bool decoded() const;
     ~Picture();
 };
 
@@ -44,6 +64,8 @@ public:
     bool strict() const { return strict_; }
 
     std::shared_ptr<Picture> picture(const std::string& name);
+    // Whether pictures are decoded ahead on loader threads (off until switched on).
+    void setDecodeAhead(bool on) { decodeAhead_ = on; }
     // Full path of an existing asset, or empty (and reported missing) when there is none.
     std::filesystem::path pathOf(const std::string& name);
     bool exists(const std::string& name) const;
@@ -51,6 +73,11 @@ public:
     void reportMissing(const std::string& name, const std::string& why = "not found");
     const std::vector<std::string>& missing() const { return missing_; }
     bool hasErrors() const { return strict_ && !missing_.empty(); }
+
+    // Drops the pictures (and their textures) that only this cache holds; returns how many went.
+    std::size_t releaseUnused();
+    // Names of the pictures held, sorted.
+    std::vector<std::string> cachedPictures() const;
 
     // Releases every GPU texture made for renderer (before that renderer is destroyed).
     void releaseTextures(SDL_Renderer* renderer);
@@ -60,6 +87,8 @@ private:
     bool strict_;
     std::unordered_map<std::string, std::shared_ptr<Picture>> pictures_;
     std::vector<std::string> missing_;
+    bool decodeAhead_ = false;
+    std::unique_ptr<PictureLoader> loader_;   // started when first needed
 };
 
 } // namespace engine

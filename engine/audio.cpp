@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <unordered_map>
@@ -63,10 +65,34 @@ std::string soundRefusal(const std::filesystem::path& path) {
     return "no MPEG audio frame in it";
 }
 
+// The sound server this session runs (its socket is there), else ALSA when there is a sound card: the one
+// back-end worth trying, so no time goes on probing back-ends that are not there (starting and stopping SDL's
+// ALSA back-end alone costs 100 ms, the period of its device watcher). Null: nothing to try.
+// SDL_AUDIODRIVER, when set, decides instead.
+const char* sessionAudioDriver() {
+    if (const char* chosen = std::getenv("SDL_AUDIODRIVER"); chosen && *chosen) return chosen;
+    if (const char* server = std::getenv("PULSE_SERVER"); server && *server) return "pulseaudio";
+    std::error_code ec;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+        if (std::filesystem::exists(std::filesystem::path(runtime) / "pulse" / "native", ec)) return "pulseaudio";
+        if (std::filesystem::exists(std::filesystem::path(runtime) / "pipewire-0", ec)) return "pipewire";
+    }
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", ec))
+        if (entry.path().filename().string().rfind("pcmC", 0) == 0) return "alsa";
+    return nullptr;
+}
+
 bool openMixer(bool realDevice) {
-    if (!realDevice) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    if (!realDevice) {
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    } else if (const char* driver = sessionAudioDriver()) {
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
+    } else {
+        SDL_SetError("no sound server and no sound card");
+        return false;
+    }
     bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (!realDevice) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     if (!ok) return false;
     Mix_Init(MIX_INIT_MP3);
     // A small buffer keeps opening and closing the decode-only mixer quick.
@@ -260,6 +286,24 @@ void Audio::applyMusicGain() {
     if (volume == appliedMusicVolume_) return;
     Mix_VolumeMusic(volume);
     appliedMusicVolume_ = volume;
+}
+
+void Audio::releaseUnusedEffects() {
+    if (!device_) return;
+    std::erase_if(device_->chunks, [](const auto& entry) {
+        Mix_Chunk* chunk = entry.second;
+        if (!chunk) return false;  // remembers that the file cannot be decoded
+        for (int ch = 0; ch < kChannels; ++ch)
+            if (Mix_Playing(ch) && Mix_GetChunk(ch) == chunk) return false;
+        Mix_FreeChunk(chunk);
+        return true;
+    });
+}
+
+std::size_t Audio::decodedEffects() const {
+    if (!device_) return 0;
+    return static_cast<std::size_t>(
+        std::count_if(device_->chunks.begin(), device_->chunks.end(), [](const auto& e) { return e.second; }));
 }
 
 void Audio::end() {

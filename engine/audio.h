@@ -67,8 +67,9 @@ private:
 
 class Audio {
 public:
-    // With a device the mixer plays through the system's audio output (falling back to decode-only when no
-    // device can be opened); without one it opens SDL's "dummy" driver only to decode, and plays nothing.
+    // With a device the mixer plays through the system's audio output: one back-end only, the session's sound
+    // server when its socket is there, else ALSA (SDL_AUDIODRIVER decides when set), falling back to
+    // decode-only when no device can be opened; without one it opens SDL's "dummy" driver only to decode, and plays nothing.
     // withDevice false: decode-only, no sound. clock gives the engine time for the records.
     Audio(Assets& assets, bool withDevice, std::function<double()> clock);
     ~Audio();
@@ -85,6 +86,10 @@ public:
     void pauseAllEffects();
     void resumeAllEffects();
     void stopAllEffects();
+    // Frees the decoded effects that no channel is playing (at a scene change); the next play decodes again.
+    void releaseUnusedEffects();
+    // Number of decoded effects held.
+    std::size_t decodedEffects() const;
     // Shuts the device down. A later play opens it again (a new app object after the old one ended).
     void end();
     // True when sound actually reaches a device.

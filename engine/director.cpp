@@ -1,6 +1,8 @@
 // Director: scene stack with deferred changes, the fade transition, input dispatch, the update walk and drawing.
 #include "engine/director.h"
 
+#include "engine/assets.h"
+#include "engine/audio.h"
 #include "engine/label.h"
 
 #include "engine/renderer.h"
@@ -26,6 +28,7 @@ struct Director::Impl {
         std::unique_ptr<Scene> scene;
         double seconds = 0;
         bool wholeStack = false;
+        bool mediaReady = false;   // held until its scene's pictures were ready (or the wait ran out)
     };
     enum class EventKind { Began, Moved, Ended, Cancelled, Key };
     struct Event {
@@ -53,6 +56,9 @@ struct Director::Impl {
     Vec2 touchStart;
     Fade fade;
     std::vector<std::unique_ptr<Scene>> dying;   // replaced scenes, destroyed at the end of the frame
+    bool releaseDue = false;                       // a scene died: release what nothing holds any more
+    std::vector<Op> held;                          // changes waiting for the incoming scene's pictures
+    double heldSince = 0;
     std::vector<Node*> updateWalk;
     std::vector<Node*> inputWalk;
 
@@ -190,12 +196,62 @@ void Director::swapInScene(std::unique_ptr<Scene> scene, bool wholeStack) {
 }
 
 void Director::applySceneChanges() {
-    FrameScope scope;   // destructors of replaced scenes may remove nodes
+    {
+        FrameScope scope;   // destructors of replaced scenes may remove nodes
+        applySceneOps();
+    }
+    if (!FrameScope::active()) releaseUnusedMedia();
+}
+
+bool Director::sceneMediaReady(Scene& scene, bool mayUpload) {
+    if (!view_) return true;
+    Renderer& renderer = view_->renderer();
+    const auto start = std::chrono::steady_clock::now();
+    bool ready = true;
+    std::vector<Node*> nodes;
+    collectDrawOrder(&scene, nodes, false);
+    for (Node* n : nodes) {
+        const bool budgetLeft =
+            mayUpload && std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() <
+                             kUploadBudgetSeconds;
+        if (!n->prepareMedia(renderer, budgetLeft)) ready = false;
+    }
+    return ready;
+}
+
+void Director::releaseHeldChanges() {
+    Impl& m = *impl_;
+    if (m.held.empty()) return;
+    Impl::Op& first = m.held.front();
+    const bool timedOut = time_ - m.heldSince >= kMaxMediaWaitSeconds;
+    if (!timedOut && !sceneMediaReady(*first.scene, true)) return;
+    first.mediaReady = true;
+    std::vector<Impl::Op> ops;
+    ops.swap(m.held);
+    for (auto& op : m.pending) ops.push_back(std::move(op));
+    m.pending.swap(ops);
+}
+
+void Director::releaseUnusedMedia() {
+    if (!impl_->releaseDue || !Engine::exists()) return;
+    impl_->releaseDue = false;
+    Engine::get().assets().releaseUnused();
+    Engine::get().audio().releaseUnusedEffects();
+}
+
+void Director::applySceneOps() {
     Impl& m = *impl_;
     while (!m.pending.empty()) {
         std::vector<Impl::Op> ops;
         ops.swap(m.pending);
         for (auto& op : ops) {
+            const bool incoming = op.kind == Impl::OpKind::Replace || op.kind == Impl::OpKind::Push;
+            if (!m.held.empty() ||
+                (waitsForMedia_ && incoming && !op.mediaReady && !sceneMediaReady(*op.scene, false))) {
+                if (m.held.empty()) m.heldSince = time_;
+                m.held.push_back(std::move(op));   // later changes keep their order behind it
+                continue;
+            }
             switch (op.kind) {
             case Impl::OpKind::Replace:
                 swapInScene(std::move(op.scene), false);
@@ -223,6 +279,7 @@ void Director::applySceneChanges() {
             }
         }
     }
+    if (!m.dying.empty()) m.releaseDue = true;
     m.dying.clear();
 }
 
@@ -231,28 +288,51 @@ void Director::applySceneChanges() {
 void Director::stepFrame() {
     ++frames_;
     time_ = timeBase_ + static_cast<double>(frames_ - frameBase_) * interval_;
+    runFrame(interval_);
+}
+
+void Director::stepFrame(double seconds) {
+    const double dt = seconds < 0 ? 0 : seconds > kMaxStepSeconds ? kMaxStepSeconds : seconds;
+    ++frames_;
+    time_ += dt;
+    // Fixed steps that follow count on from here.
+    timeBase_ = time_;
+    frameBase_ = frames_;
+    runFrame(dt);
+}
+
+void Director::runFrame(double dt) {
     Impl& m = *impl_;
     if (!animating_) {
         m.input.clear();
         if (frameEndHook_) frameEndHook_();
         return;
     }
-    FrameScope scope;
-    Node::beginFrameStamp();
-    applySceneChanges();   // anything requested from a call-back between frames
-    deliverInput();
-    advanceRunningScene(interval_);
+    {
+        FrameScope scope;
+        Node::beginFrameStamp();
+        releaseHeldChanges();
+        applySceneChanges();   // anything requested from a call-back between frames
+        deliverInput();
+        advanceRunningScene(dt);
+        advanceFade(dt);
+        applySceneChanges();
+        Node::endFrameStamp();
+    }
+    releaseUnusedMedia();
+    if (frameEndHook_) frameEndHook_();
+}
+
+void Director::advanceFade(double dt) {
+    Impl& m = *impl_;
     if (m.fade.active) {
-        m.fade.elapsed += interval_;
+        m.fade.elapsed += dt;
         if (!m.fade.swapped && m.fade.elapsed >= m.fade.total / 2 - kTimeEpsilon) {
             m.fade.swapped = true;
             swapInScene(std::move(m.fade.incoming), m.fade.wholeStack);
         }
         if (m.fade.elapsed >= m.fade.total - kTimeEpsilon) m.fade = Impl::Fade{};
     }
-    applySceneChanges();
-    Node::endFrameStamp();
-    if (frameEndHook_) frameEndHook_();
 }
 
 void Director::advanceRunningScene(double dt) {
@@ -284,7 +364,7 @@ void Director::deliverInput() {
         return;
     }
     while (!m.input.empty()) {
-        if (!m.pending.empty()) return;   // the rest goes to the scene that comes next
+        if (!m.pending.empty() || !m.held.empty()) return;   // the rest goes to the scene that comes next
         Impl::Event ev = std::move(m.input.front());
         m.input.pop_front();
         Scene* running = runningScene();
@@ -366,6 +446,7 @@ void Director::drawFrame(Renderer& renderer) {
         renderer.fillRect(Affine{}, win, {0, 0, 0, static_cast<std::uint8_t>(level * 255.0 + 0.5)});
     }
     if (displayStats_ && !statsFont_.empty()) drawStats(renderer);
+    renderer.endFrame();
 }
 
 void Director::drawStats(Renderer& renderer) {
@@ -411,6 +492,7 @@ void Director::reset() {
     m.input.clear();
     m.claims.clear();
     m.pending.clear();
+    m.held.clear();
     m.fade = Impl::Fade{};
     while (!m.stack.empty()) m.stack.pop_back();
     m.dying.clear();

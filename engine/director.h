@@ -21,7 +21,9 @@
 // running scene advances its timers, actions and frameUpdate in draw order (nodes added and actions started
 // during the frame wait for the next one), then the scene changes apply and removed nodes are freed.
 // drawFrame begins the renderer's frame, then draws the running scene (over the scenes beneath it when it is an
-// overlay, see scene.h) and the fade overlay.
+// overlay, see scene.h) and the fade overlay, and ends it.
+// Once a replaced or popped scene has been destroyed (after the frame, with the nodes removed in it), the
+// pictures and decoded sounds that nothing holds any more are released.
 #pragma once
 
 #include "engine/geometry.h"
@@ -73,6 +75,13 @@ public:
     std::vector<Scene*> sceneStack() const;  // bottom first
     bool isInTransition() const;
 
+    // In a window: a scene change waits (the current scene running on) until the incoming scene's pictures are
+    // decoded and uploaded, a few milliseconds of uploads a frame, for at most kMaxMediaWaitSeconds; fades are
+    // not held. Off by default (headless runs change scenes on the exact frame).
+    void setWaitsForMedia(bool on) { waitsForMedia_ = on; }
+    static constexpr double kMaxMediaWaitSeconds = 1.0;
+    static constexpr double kUploadBudgetSeconds = 0.006;
+
     // Ends the app after the current frame.
     void end() { ending_ = true; }
     bool isEnding() const { return ending_; }
@@ -84,6 +93,9 @@ public:
     // One frame: deliver queued input, advance the running scene by animationInterval(), apply scene changes,
     // then call the frame-end hook (the engine moves the music's ducking on there), also while stopped.
     void stepFrame();
+    // The same with a step of real time (a window's frame pacing): seconds, clamped to 0 .. kMaxStepSeconds.
+    void stepFrame(double seconds);
+    static constexpr double kMaxStepSeconds = 0.1;
     void setFrameEndHook(std::function<void()> hook) { frameEndHook_ = std::move(hook); }
     // Draws the current frame into the view's renderer (no present).
     void drawFrame(Renderer& renderer);
@@ -106,6 +118,12 @@ public:
 
 private:
     void applySceneChanges();
+    void applySceneOps();
+    void runFrame(double dt);
+    void advanceFade(double dt);
+    void releaseUnusedMedia();
+    void releaseHeldChanges();
+    bool sceneMediaReady(Scene& scene, bool mayUpload);
     void swapInScene(std::unique_ptr<Scene> scene, bool wholeStack);
     void advanceRunningScene(double dt);
     static void collectUpdateOrder(Node* node, std::vector<Node*>& out);
@@ -116,6 +134,7 @@ private:
     std::unique_ptr<View> view_;
     void drawStats(Renderer& renderer);
     bool displayStats_ = false;
+    bool waitsForMedia_ = false;
     std::function<void()> frameEndHook_;
     std::string statsFont_;
     double interval_ = 1.0 / 60.0;

@@ -7,7 +7,7 @@
 //   engine::Engine eng(cfg);
 //   eng.director().setView(engine::View::create("Demo"));
 //
-// Headless: no window and no audio device; the offscreen frame has the frame size and time advances only when
+// Headless: no window, no audio device and no pictures decoded ahead (they decode when first drawn); the offscreen frame has the frame size and time advances only when
 // someone calls stepFrame(). SDL is started here (its core and SDL_image) and shut down in the destructor; the
 // view starts video, Audio the audio device and SDL_mixer, labels SDL_ttf, each when it first needs them.
 // The settings file is dataDir / "settings.json"; an empty dataDir means $XDG_DATA_HOME/sortmatch, or

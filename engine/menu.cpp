@@ -73,6 +73,11 @@ void MenuItemImage::draw(Renderer& renderer, const Affine& world, float opacity)
     }
 }
 
+bool MenuItemImage::prepareMedia(Renderer& renderer, bool mayUpload) {
+    const bool normal = !normal_ || renderer.prepare(*normal_, mayUpload);
+    return normal && (!pressed_ || renderer.prepare(*pressed_, mayUpload));
+}
+
 void MenuItemImage::describe(nlohmann::json& out, const DumpContext&) const {
     out["picture"] = picture();
     out["enabled"] = enabled_;

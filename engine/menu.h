@@ -43,6 +43,7 @@ public:
     const std::string& picture() const;
 
     void draw(Renderer& renderer, const Affine& world, float opacity) override;
+    bool prepareMedia(Renderer& renderer, bool mayUpload) override;
     const char* typeName() const override { return "MenuItem"; }
     void describe(nlohmann::json& out, const DumpContext& ctx) const override;
 

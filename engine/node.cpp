@@ -319,6 +319,8 @@ void Node::frameUpdate(double) {}
 
 void Node::draw(Renderer&, const Affine&, float) {}
 
+bool Node::prepareMedia(Renderer&, bool) { return true; }
+
 void Node::describe(nlohmann::json&, const DumpContext&) const {}
 
 } // namespace engine

@@ -179,6 +179,10 @@ public:
     virtual void frameUpdate(double dt);
     // Draws this node only (not its children) with its world transform and effective opacity 0..255.
     virtual void draw(Renderer& renderer, const Affine& world, float opacity);
+    // Gets this node's pictures ready to draw before its scene comes in: true when they are decoded and (with
+    // mayUpload) uploaded; false while a decode still runs or an upload was not allowed. Nodes without
+    // pictures are always ready.
+    virtual bool prepareMedia(Renderer& renderer, bool mayUpload);
 
     // --- State dump ---------------------------------------------------------------------------------------
     virtual const char* typeName() const { return "Node"; }

@@ -1,16 +1,28 @@
-// Renderer: draws transformed, tinted pictures and filled rectangles through SDL_Renderer
-// (SDL_RenderGeometry for every quad, so rotation and mirroring cost no temporary surfaces).
+// Renderer: draws transformed, tinted pictures and filled rectangles through SDL_Renderer.
 //
 //   renderer.beginFrame();                               // clears to black, sets the design-to-pixel mapping
 //   renderer.drawPicture(pic, world, {255, 255, 255}, 200, false, BlendMode::Alpha);
 //   renderer.fillRect(world, {1920, 1220}, {0, 0, 0, 180});
+//   renderer.endFrame();                                 // sends the frame's quads to SDL
 //   SDL_Surface* frame = renderer.readPixels();          // before present; caller frees
+//
+// The draw calls of a frame are collected and sent at endFrame (readPixels and the view's present send any that
+// wait), which lets the renderer leave out what cannot be seen and group what can:
+// - a quad wholly outside the output (or the letterbox clip) is dropped when it is drawn;
+// - a quad whose box lies wholly inside a later opaque, upright quad (an opaque picture at full opacity and
+//   alpha blending, or an opaque filled rectangle) is dropped at endFrame;
+// - consecutive quads with the same texture and blend mode go to SDL in one geometry call;
+// - on the software renderer, pictures with edges at right angles (upright or turned, mirrored or not) are
+//   rectangle copies, skewed ones triangles; elsewhere every quad is two triangles.
+// Frame figures for the last frame sent: quads drawn, quads left out, pixels covered (bounding boxes on screen).
 #pragma once
 
 #include "engine/geometry.h"
 
+#include <cstdint>
 #include <memory>
 #include <unordered_set>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -27,6 +39,7 @@ public:
     explicit Renderer(SDL_Renderer* sdl);
     ~Renderer();
     SDL_Renderer* sdl() const { return sdl_; }
+    bool isSoftware() const { return software_; }
 
     // Design-to-pixel mapping: pixel = (x * scale + offsetX, outputHeight - (y * scale + offsetY)).
     void setViewport(float scale, Vec2 offset, int outputWidth, int outputHeight);
@@ -38,25 +51,48 @@ public:
     void drawPictureRegion(Picture& picture, const Rect& srcPixels, const Rect& dst, const Affine& world,
                            Color4B tint, BlendMode blend = BlendMode::Alpha);
     void fillRect(const Affine& world, Size size, Color4B color);
-    SDL_Surface* readPixels() const;
-    // Number of quads drawn since beginFrame (pictures, regions and filled rectangles).
+    // Makes the picture's texture ahead of its first draw: true when it has one (made now when mayUpload and
+    // its pixels are decoded); false while its decode runs on the loader thread or when the upload must wait.
+    bool prepare(Picture& picture, bool mayUpload);
+    // Sends the frame's waiting quads to SDL (no present) and sets the frame figures.
+    void endFrame();
+    // Sends quads still waiting (a frame drawn without endFrame); nothing when there are none.
+    void flush() {
+        if (!waiting_.empty()) endFrame();
+    }
+    SDL_Surface* readPixels();
+
+    // Figures of the last frame sent: quads drawn, quads left out (off screen or covered), SDL calls made
+    // (geometry calls, rectangle copies and fills) and pixels covered by the drawn quads' boxes.
     int quadsThisFrame() const { return quads_; }
+    int culledThisFrame() const { return culled_; }
+    int callsThisFrame() const { return calls_; }
+    std::int64_t pixelsThisFrame() const { return pixels_; }
 
     // Frees the texture a picture holds, whichever renderer made it (safe after that renderer is gone:
     // a renderer frees its pictures' textures when it is destroyed). Called when a picture dies.
     static void releaseTexture(Picture& picture);
 
 private:
+    struct Quad;
     SDL_Texture* textureFor(Picture& picture);
-    void drawQuad(SDL_Texture* texture, const Affine& world, float x0, float y0, float x1, float y1, float u0,
-                  float v0, float u1, float v1, Color4B color, BlendMode blend);
+    void addQuad(SDL_Texture* texture, bool opaqueTexture, int texW, int texH, const Affine& world, float x0,
+                 float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color4B color,
+                 BlendMode blend);
+    void cullCovered();
+    void copy(const Quad& q);
+    void submit();
     SDL_Renderer* sdl_;
     float scale_ = 1;
     Vec2 offset_;
     int outW_ = 0, outH_ = 0;
+    float clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;  // pixels that may be drawn this frame
     bool linearFiltering_ = false;
     bool software_ = false;
-    int quads_ = 0;
+    int quads_ = 0, culled_ = 0, calls_ = 0;
+    std::int64_t pixels_ = 0;
+    int culledOffScreen_ = 0;
+    std::vector<Quad> waiting_;
     std::unordered_set<Picture*> textured_;  // pictures holding a texture of this renderer
 };
 

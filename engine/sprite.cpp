@@ -24,6 +24,10 @@ void Sprite::draw(Renderer& renderer, const Affine& world, float opacity) {
     if (picture_) renderer.drawPicture(*picture_, world, tint_, opacity, flippedX_);
 }
 
+bool Sprite::prepareMedia(Renderer& renderer, bool mayUpload) {
+    return !picture_ || renderer.prepare(*picture_, mayUpload);
+}
+
 void Sprite::describe(nlohmann::json& out, const DumpContext&) const {
     out["picture"] = pictureName_;
     out["flipX"] = flippedX_;

@@ -30,6 +30,7 @@ public:
     Color3B color() const { return tint_; }
 
     void draw(Renderer& renderer, const Affine& world, float opacity) override;
+    bool prepareMedia(Renderer& renderer, bool mayUpload) override;
     const char* typeName() const override { return "Sprite"; }
     void describe(nlohmann::json& out, const DumpContext& ctx) const override;
 

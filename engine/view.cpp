@@ -102,7 +102,9 @@ void View::createRenderer() {
     } else {
         const char* choice = std::getenv("SORTMATCH_RENDERER");
         const bool software = choice && std::strcmp(choice, "software") == 0;
-        if (!software) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!software)
+            sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!software && !sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
         if (!sdlRenderer_) {
             // Without this the window surface goes through a texture and costs several ms per frame.
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -147,6 +149,12 @@ void View::destroyRenderer() {
 Renderer& View::renderer() {
     if (!renderer_) createRenderer();
     return *renderer_;
+}
+
+bool View::hasVsync() {
+    SDL_RendererInfo info{};
+    renderer();
+    return SDL_GetRendererInfo(sdlRenderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 }
 
 std::string View::rendererName() {
@@ -264,6 +272,7 @@ bool View::saveScreenshot(const std::filesystem::path& file) {
 }
 
 void View::present() {
+    if (renderer_) renderer_->flush();
     if (sdlRenderer_) SDL_RenderPresent(sdlRenderer_);
 }
 

@@ -46,7 +46,7 @@ public:
     static const SurfaceAttributes& surfaceAttributes();
     // Creates the window (or an offscreen frame when the engine is headless) of the configured frame size.
     // Returns null, with an error on stderr, when no window can be opened (no display: use headless).
-    // A window uses the accelerated SDL renderer, falling back to the software one; the environment variable
+    // A window uses the accelerated SDL renderer with vertical sync where offered, falling back to the software one; the environment variable
     // SORTMATCH_RENDERER=software or =accelerated forces a choice.
     static std::unique_ptr<View> create(const std::string& title);
     ~View();
@@ -78,6 +78,8 @@ public:
     bool handleWindowEvent(const SDL_Event& e);
     // The current window (or offscreen frame) size in window coordinates; the frame size until a resize.
     Size windowSize() const { return windowSize_; }
+    // Whether presenting waits for the display's vertical sync (a window's accelerated renderer, where offered).
+    bool hasVsync();
     // The size the window had when it last was not fullscreen: the frame size (or the WindowOptions' windowed
     // size) until a resize.
     Size windowedSize() const { return windowedSize_; }

@@ -1,7 +1,11 @@
-// Pictures: decoded once and shared; missing or unreadable ones give a placeholder and one warning.
+// Pictures: decoded once and shared while in use, ahead on loader threads in a window, kept as a texture only;
+// missing or unreadable ones give a placeholder and one warning.
 #include "media_fixture.h"
 
+#include "engine/actions.h"
 #include "engine/assets.h"
+#include "engine/director.h"
+#include "engine/renderer.h"
 #include "engine/sprite.h"
 #include "engine/state_dump.h"
 
@@ -98,4 +102,65 @@ TEST_F(MediaEngine, OversizedPicturesAreRefusedBeforeDecoding) {
             << err;
     EXPECT_NE(err.find("\"short.png\" could not be loaded (not a PNG picture)"), std::string::npos) << err;
     EXPECT_EQ(eng->assets().missing().size(), 5u);
+}
+
+// Decoded ahead or on first draw, a picture shows the same pixels and keeps no decoded copy once it has a
+// texture; pictures dropped before their decode ran (or while it runs) are freed; a lost texture comes back.
+TEST_F(MediaEngine, DecodedAheadOrOnFirstDrawTheSamePixelsAndNoCopyKept) {
+    for (bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "decoded ahead" : "decoded on first draw");
+        start();
+        eng->assets().setDecodeAhead(ahead);
+        const std::string names[] = {"p0.png", "p1.png", "p2.png", "p3.png", "p4.png", "p5.png"};
+        for (const std::string& name : names) writePicture(name, 64, 32, {255, 0, 0, 255}, {0, 0, 255, 255});
+        for (int round = 0; round < 20; ++round)   // asked for and dropped at once
+            for (const std::string& name : names) eng->assets().picture(name);
+        eng->assets().releaseUnused();
+        EXPECT_TRUE(eng->assets().cachedPictures().empty());
+
+        auto* s = scene->addChild(engine::Sprite::create("p3.png"));
+        s->setPosition({500, 500});
+        s->setScale(4);
+        EXPECT_EQ(s->contentSize(), (engine::Size{64, 32})) << "the size comes from the header";
+        frames(1);
+        SDL_Surface* shot = screenshot();
+        EXPECT_TRUE(sameColor(designPixel(shot, {420, 500}), {255, 0, 0, 255}));
+        EXPECT_TRUE(sameColor(designPixel(shot, {580, 500}), {0, 0, 255, 255}));
+        const auto pic = eng->assets().picture("p3.png");
+        EXPECT_NE(pic->texture, nullptr);
+        EXPECT_EQ(pic->surface, nullptr);
+        EXPECT_TRUE(pic->opaque) << "every pixel of it is opaque";
+        // The view's renderer goes (a resize of the offscreen frame): the picture decodes its file again.
+        SDL_Event resize{};
+        resize.type = SDL_WINDOWEVENT;
+        resize.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+        resize.window.data1 = 1920;
+        resize.window.data2 = 1080;
+        view().handleWindowEvent(resize);
+        EXPECT_EQ(pic->texture, nullptr);
+        SDL_Surface* again = screenshot();
+        EXPECT_TRUE(sameColor(designPixel(again, {420, 500}), {255, 0, 0, 255}));
+        scene->removeAllChildren();
+        eng.reset();
+    }
+}
+
+// In a window a scene change waits for the incoming scene's textures; they exist before its first draw.
+TEST_F(MediaEngine, SceneChangeWaitingForMediaBringsTheSceneInWithItsTextures) {
+    start();
+    writePicture("bg.png", 64, 32, {255, 0, 0, 255}, {0, 0, 255, 255});
+    director().setWaitsForMedia(true);
+    auto next = std::make_unique<engine::Scene>();
+    engine::Scene* raw = next.get();
+    raw->addChild(engine::Sprite::create("bg.png"));
+    view().renderer();  // the view's renderer exists, as in a window
+    scene->runAction(engine::callFunc([&] { director().replaceScene(std::move(next)); }));
+    const auto pic = eng->assets().picture("bg.png");
+    int frame = 0;
+    while (director().runningScene() != raw && frame < 120) {
+        director().stepFrame();
+        ++frame;
+    }
+    EXPECT_LT(frame, 120) << "came in before the wait ran out";
+    EXPECT_NE(pic->texture, nullptr) << "uploaded before the first draw";
 }

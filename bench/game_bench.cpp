@@ -1,0 +1,408 @@
+// The game's own figures, each beside a plain SDL program where there is one:
+// - pixels drawn per frame (the drawn quads' boxes on screen) by scene, while the bot plays every sub-level
+//   headless at 1920 x 1080: the title, the level select, each play scene and the completion panel;
+// - launch: process start to exit after one presented frame in a window (SDL's offscreen video driver), beside
+//   a plain SDL program that opens a window and renderer and presents one frame (median of several runs);
+// - peak memory (maximum resident set): every sub-level on its own (a second of play and one drawn frame),
+//   a full autoplay with drawn frames, and a plain SDL program that shows one full-screen picture;
+// - a window run of the bot (SDL's offscreen video driver) for some seconds: the median frame, the longest
+//   frame within a few frames of each scene change, and game time against the wall clock.
+//
+//   build/bench/game_bench                  # everything, a window run of 60 s (about two minutes in all)
+//   build/bench/game_bench pixels launch    # only those parts; parts: pixels launch memory window
+//   build/bench/game_bench window 20        # a window run of 20 s
+//   SORTMATCH_BENCH_GAME=/other/sortmatch build/bench/game_bench launch   # the same figures of another build
+#include "ads/ads.h"
+#include "app/app_shell.h"
+#include "app/autoplay.h"
+#include "app/game_dump.h"
+#include "app/globals.h"
+#include "engine/assets.h"
+#include "engine/director.h"
+#include "engine/engine.h"
+#include "engine/renderer.h"
+#include "engine/scene.h"
+#include "engine/view.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+constexpr int kFrameW = 1920, kFrameH = 1080;
+constexpr int kLaunchRuns = 7;
+constexpr int kDrawEvery = 10;   // frames between drawn samples while the bot plays
+const char* const kSubLevels[] = {"1.1", "1.2", "1.3", "1.4", "1.5", "2.1", "2.2", "2.3", "3.1",
+                                  "3.2", "4.1", "4.2", "5.1", "6.1", "7.1", "7.2", "8.1"};
+
+fs::path scratch() {
+    static const fs::path dir = [] {
+        fs::path d = fs::temp_directory_path() / ("sortmatch-game-bench-" + std::to_string(::getpid()));
+        fs::create_directories(d);
+        return d;
+    }();
+    return dir;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+struct ChildResult {
+    int status = -1;
+    double seconds = 0;
+    long maxRssKb = 0;
+};
+
+// Runs a program with extra environment variables; waits for it (at most `limit` seconds, then SIGTERM).
+ChildResult runChild(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+                     double limit = 0) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    for (const auto& kv : extraEnv) {
+        const std::string key = kv.substr(0, kv.find('=') + 1);
+        std::erase_if(env, [&](const std::string& e) { return e.rfind(key, 0) == 0; });
+        env.push_back(kv);
+    }
+    std::vector<char*> argv, envp;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 2, (scratch() / "child-stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    ChildResult r;
+    pid_t pid = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    if (posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data()) != 0) return r;
+    posix_spawn_file_actions_destroy(&files);
+    int status = 0;
+    rusage usage{};
+    bool termSent = false;
+    for (;;) {
+        const pid_t done = wait4(pid, &status, limit > 0 ? WNOHANG : 0, &usage);
+        if (done == pid) break;
+        if (done < 0) return r;
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (!termSent && elapsed > limit) {
+            kill(pid, SIGTERM);
+            termSent = true;
+        }
+        usleep(10000);
+    }
+    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    r.maxRssKb = usage.ru_maxrss;
+    return r;
+}
+
+std::string self() { return fs::read_symlink("/proc/self/exe").string(); }
+
+std::vector<std::string> gameArgs(std::vector<std::string> extra) {
+    static int runs = 0;
+    const char* game = std::getenv("SORTMATCH_BENCH_GAME");   // another build of the game, to compare with
+    std::vector<std::string> args = {game && *game ? game : SORTMATCH_GAME_PATH, "--assets", SORTMATCH_BENCH_ASSETS, "--data-dir",
+                                     (scratch() / ("data-" + std::to_string(runs++))).string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+}
+
+fs::path writeScript(const std::string& name, const std::string& text) {
+    const fs::path file = scratch() / name;
+    std::ofstream(file) << text;
+    return file;
+}
+
+// --- Plain SDL programs (run as children of this benchmark) ---------------------------------------------------
+
+// A hidden window on the offscreen driver with an accelerated renderer, as the game's headless view makes it.
+int plainProgram(const char* picture) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, picture ? "offscreen" : SDL_GetHint(SDL_HINT_VIDEODRIVER));
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+    SDL_Window* window = SDL_CreateWindow("Plain", 0, 0, kFrameW, kFrameH, picture ? SDL_WINDOW_HIDDEN : 0);
+    SDL_Renderer* r = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (!r) return 1;
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    if (picture) {
+        IMG_Init(IMG_INIT_PNG);
+        SDL_Surface* s = IMG_Load(picture);
+        SDL_Texture* t = s ? SDL_CreateTextureFromSurface(r, s) : nullptr;
+        if (s) SDL_FreeSurface(s);
+        if (t) SDL_RenderCopy(r, t, nullptr, nullptr);
+        Uint32 px = 0;
+        const SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
+        if (t) SDL_DestroyTexture(t);
+        IMG_Quit();
+    }
+    SDL_RenderPresent(r);
+    SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
+
+// --- Pixels per frame, in this process ------------------------------------------------------------------------
+
+bool shownPicture(const json& node, const std::string& picture) {
+    if (!node.value("visible", true)) return false;
+    if (node.value("picture", "") == picture) return true;
+    for (const json& c : node.value("children", json::array()))
+        if (shownPicture(c, picture)) return true;
+    return false;
+}
+
+std::string sceneName(engine::Scene* s) {
+    if (!s) return "-";
+    if (!s->className().empty()) return s->className();
+    for (engine::Node* child : s->children())
+        if (!child->className().empty()) return child->className();
+    return "Scene";
+}
+
+// The bot plays every sub-level from launch, headless, and one frame in kDrawEvery is drawn; with `print`, the
+// pixels table. (Also run as a child, for its peak memory with drawing.)
+void measurePixels(bool print) {
+    setenv("SORTMATCH_RENDERER", "accelerated", 0);
+    engine::EngineConfig cfg;
+    cfg.headless = true;
+    cfg.frameWidth = kFrameW;
+    cfg.frameHeight = kFrameH;
+    cfg.assetRoot = SORTMATCH_BENCH_ASSETS;
+    cfg.dataDir = scratch() / "pixels-data";
+    struct Figures {
+        double sum = 0;
+        std::int64_t max = 0;
+        int frames = 0;
+        double quads = 0, calls = 0, culled = 0;
+    };
+    std::map<std::string, Figures> byScene;
+    {
+        engine::Engine eng(cfg);
+        engine::Director& director = eng.director();
+        ads::setClock([&director] { return director.time(); });
+        appEntryHook(nullptr);
+        AppShell& app = *appShell();
+        app.initGLContextAttrs();
+        app.applicationDidFinishLaunching();
+        Autoplay bot({});
+        while (!bot.done() && director.time() < 3600) {
+            bot.beforeFrame();
+            director.stepFrame();
+            ads::update(director.time());
+            if (director.frames() % kDrawEvery != 0 || director.isInTransition()) continue;
+            engine::Renderer& r = director.view()->renderer();
+            director.drawFrame(r);
+            engine::Scene* running = director.runningScene();
+            std::string name = sceneName(running);
+            if (name == "GamePlay") {
+                const json dump = makeStateDump();
+                const json& top = dump["scenes"].back();
+                name = shownPicture(top, "btnNext.png") ? "completion panel" : "play " + std::to_string(MainLevel) + "." +
+                                                                                   std::to_string(SubLevel);
+            }
+            Figures& f = byScene[name];
+            f.sum += static_cast<double>(r.pixelsThisFrame());
+            f.max = std::max(f.max, r.pixelsThisFrame());
+            f.quads += r.quadsThisFrame();
+            f.calls += r.callsThisFrame();
+            f.culled += r.culledThisFrame();
+            ++f.frames;
+        }
+        bot.printSummary(std::cerr);
+        director.reset();
+        destroyAppShell();
+        ads::setClock({});
+    }
+    if (!print) return;
+    const double screen = static_cast<double>(kFrameW) * kFrameH;
+    std::printf("\nPixels drawn per frame at %dx%d (one drawn frame in %d while the bot plays; screens = frame areas)\n",
+                kFrameW, kFrameH, kDrawEvery);
+    std::printf("%-18s %7s %10s %8s %8s %7s %7s %7s\n", "scene", "frames", "mean Mpx", "screens", "max scr", "quads",
+                "calls", "left out");
+    for (const auto& [name, f] : byScene) {
+        const double mean = f.sum / f.frames;
+        std::printf("%-18s %7d %10.2f %8.2f %8.2f %7.0f %7.0f %7.0f\n", name.c_str(), f.frames, mean / 1e6,
+                    mean / screen, static_cast<double>(f.max) / screen, f.quads / f.frames, f.calls / f.frames,
+                    f.culled / f.frames);
+    }
+}
+
+// --- Launch ----------------------------------------------------------------------------------------------------
+
+void measureLaunch() {
+    const fs::path oneFrame = writeScript("one-frame.txt", "wait 0.0167\n");
+    const std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen"};
+    std::vector<double> game, plain;
+    for (int i = 0; i < kLaunchRuns; ++i) {
+        const ChildResult g = runChild(gameArgs({"--script", oneFrame.string()}), env);
+        const ChildResult p = runChild({self(), "--plain-launch"}, env);
+        if (g.status != 0 || p.status != 0) {
+            std::printf("launch: a run failed (game %d, plain %d)\n", g.status, p.status);
+            return;
+        }
+        game.push_back(g.seconds * 1000);
+        plain.push_back(p.seconds * 1000);
+    }
+    std::printf("\nLaunch to one presented frame and exit, window on SDL's offscreen driver (median of %d)\n",
+                kLaunchRuns);
+    std::printf("game %.1f ms, plain SDL %.1f ms, ratio %.2f\n", median(game), median(plain),
+                median(game) / median(plain));
+}
+
+// --- Peak memory -----------------------------------------------------------------------------------------------
+
+void measureMemory() {
+    const fs::path shot = scratch() / "shot.png";
+    const fs::path script = writeScript("one-second.txt", "wait 1\nshot " + shot.string() + "\n");
+    const std::string picture = (fs::path(SORTMATCH_BENCH_ASSETS) / "level_bg.png").string();
+    // OpenGL here is Mesa's software rasteriser; its worker threads keep memory of their own that grows with
+    // the textures they have seen. Both columns: its default threads, and none (LP_NUM_THREADS=0).
+    const std::vector<std::string> envs[2] = {{}, {"LP_NUM_THREADS=0"}};
+    auto peakMb = [&](const std::vector<std::string>& args, int e, int* status = nullptr) {
+        const ChildResult r = runChild(args, envs[e]);
+        if (status) *status = r.status;
+        return r.maxRssKb / 1024.0;
+    };
+    double plain[2], largest[2] = {0, 0}, full[2];
+    std::string largestName[2];
+    for (int e = 0; e < 2; ++e) plain[e] = peakMb({self(), "--plain-picture", picture}, e);
+    std::printf("\nPeak resident memory (MB) at %dx%d, OpenGL on the offscreen driver (threads: default / none)\n",
+                kFrameW, kFrameH);
+    std::printf("plain SDL program showing one full-screen picture: %.1f / %.1f\n", plain[0], plain[1]);
+    std::printf("%-6s %8s %8s %12s\n", "level", "peak", "(none)", "over plain");
+    for (const char* sub : kSubLevels) {
+        double peak[2];
+        int status = 0;
+        for (int e = 0; e < 2; ++e) {
+            peak[e] = peakMb(gameArgs({"--headless", "--start", sub, "--script", script.string()}), e, &status);
+            if (peak[e] > largest[e]) {
+                largest[e] = peak[e];
+                largestName[e] = sub;
+            }
+        }
+        std::printf("%-6s %8.1f %8.1f %6.1f / %.1f%s\n", sub, peak[0], peak[1], peak[0] - plain[0],
+                    peak[1] - plain[1], status == 0 ? "" : "  (failed)");
+    }
+    for (int e = 0; e < 2; ++e) full[e] = peakMb({self(), "--drawn-autoplay"}, e);
+    std::printf("full autoplay, drawn (one frame in %d): %.1f / %.1f MB, %.2f / %.2f times the largest sub-level "
+                "(%s / %s)\n",
+                kDrawEvery, full[0], full[1], full[0] / largest[0], full[1] / largest[1], largestName[0].c_str(),
+                largestName[1].c_str());
+    std::printf("full --headless --autoplay (never drawn): %.1f MB\n", peakMb(gameArgs({"--headless", "--autoplay"}), 0));
+    // On the software renderer (no driver memory of its own): the drawn autoplay against the largest sub-level.
+    const std::vector<std::string> software = {"SORTMATCH_RENDERER=software"};
+    double softLargest = 0;
+    for (const char* sub : kSubLevels)
+        softLargest = std::max(softLargest, runChild(gameArgs({"--headless", "--start", sub, "--script",
+                                                               script.string()}),
+                                                     software)
+                                                    .maxRssKb /
+                                                1024.0);
+    const double softFull = runChild({self(), "--drawn-autoplay"}, software).maxRssKb / 1024.0;
+    std::printf("software renderer: largest sub-level %.1f MB, drawn full autoplay %.1f MB, %.2f times\n",
+                softLargest, softFull, softFull / softLargest);
+}
+
+// --- A window run ------------------------------------------------------------------------------------------------
+
+void measureWindow(double seconds) {
+    const fs::path log = scratch() / "frames.log";
+    const ChildResult r = runChild(gameArgs({"--autoplay"}),
+                                   {"SDL_VIDEODRIVER=offscreen", "SORTMATCH_FRAME_LOG=" + log.string()}, seconds);
+    struct Frame {
+        double at, ms;
+        std::string scene;
+        int number, fading;
+        double gameTime;
+    };
+    std::vector<Frame> frames;
+    std::ifstream in(log);
+    for (Frame f; in >> f.at >> f.ms >> f.scene >> f.number >> f.fading >> f.gameTime;) frames.push_back(f);
+    if (frames.size() < 10) {
+        std::printf("\nwindow run: no frames logged (exit %d)\n", r.status);
+        return;
+    }
+    std::vector<double> all;
+    for (const Frame& f : frames) all.push_back(f.ms);
+    const double med = median(all);
+    std::printf("\nWindow run of %.0f s (the bot playing; SDL's offscreen driver): %zu frames, median %.2f ms, "
+                "longest %.1f ms\n",
+                seconds, frames.size(), med, *std::max_element(all.begin(), all.end()));
+    // The frame of a scene change and the two after it.
+    constexpr int kAround = 3;
+    std::printf("%-16s %10s %14s %8s\n", "scene coming in", "at (s)", "longest (ms)", "/median");
+    double worst = 0;
+    for (std::size_t i = 1; i < frames.size(); ++i) {
+        if (frames[i].number == frames[i - 1].number) continue;
+        double longest = 0;
+        for (std::size_t k = i - 1; k < std::min(frames.size(), i + kAround); ++k) longest = std::max(longest, frames[k].ms);
+        worst = std::max(worst, longest);
+        std::printf("%-16s %10.2f %14.1f %8.2f\n", frames[i].scene.c_str(), frames[i].at / 1000, longest, longest / med);
+    }
+    const double wall = (frames.back().at - frames.front().at) / 1000;
+    const double game = frames.back().gameTime - frames.front().gameTime;
+    std::printf("worst frame at a scene change: %.2f times the median\n", worst / med);
+    std::printf("game time %.2f s over %.2f s of wall clock: %.1f %%\n", game, wall, 100 * game / wall);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "--plain-launch") == 0) return plainProgram(nullptr);
+    if (argc >= 3 && std::strcmp(argv[1], "--plain-picture") == 0) return plainProgram(argv[2]);
+    if (argc >= 2 && std::strcmp(argv[1], "--drawn-autoplay") == 0) {
+        measurePixels(false);
+        fs::remove_all(scratch());
+        return 0;
+    }
+    std::vector<std::string> parts;
+    double windowSeconds = 60;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (!a.empty() && std::isdigit(static_cast<unsigned char>(a[0]))) windowSeconds = std::atof(a.c_str());
+        else parts.push_back(a);
+    }
+    auto wanted = [&](const char* part) { return parts.empty() || std::find(parts.begin(), parts.end(), part) != parts.end(); };
+    // The children's peak memory counts this process's at the moment they start: measure while it is small.
+    if (wanted("memory")) measureMemory();
+    if (wanted("launch")) measureLaunch();
+    if (wanted("window")) measureWindow(windowSeconds);
+    if (wanted("pixels")) measurePixels(true);
+    fs::remove_all(scratch());
+    return 0;
+}
