@@ -39,6 +39,8 @@ namespace {
 
 // Per-second changes divide by the lifespan: shorter lives would make them overflow.
 constexpr float kShortestParticleLife = 0.001f;
+// A particle never grows beyond a few screens: larger quads only cost the renderer memory.
+constexpr float kMaxParticleSize = 4096;
 
 // Reads the root <dict> of a property list into the description; false when the file is not one.
 bool parseDescription(const std::filesystem::path& path, ParticleDescription& d, std::string& why) {
@@ -189,7 +191,7 @@ void ParticleSystem::frameUpdate(double dt) {
         p.vy += static_cast<float>(d.gravityY) * fdt;
         p.x += p.vx * fdt;
         p.y += p.vy * fdt;
-        p.size = std::max(0.0f, p.size + p.sizeDelta * fdt);
+        p.size = std::clamp(p.size + p.sizeDelta * fdt, 0.0f, kMaxParticleSize);
         p.rot += p.rotDelta * fdt;
         for (int k = 0; k < 4; ++k) p.color[k] = std::clamp(p.color[k] + p.colorDelta[k] * fdt, 0.0f, 1.0f);
         ++i;
@@ -214,8 +216,8 @@ void ParticleSystem::frameUpdate(double dt) {
             p.vy = std::sin(angle) * speed;
             p.life = std::max(0.0f, vary(d.life, d.lifeVar));
             if (p.life < kShortestParticleLife) continue;
-            p.size = std::max(0.0f, vary(d.startSize, d.startSizeVar));
-            float endSize = d.endSize < 0 ? p.size : std::max(0.0f, vary(d.endSize, d.endSizeVar));
+            p.size = std::clamp(vary(d.startSize, d.startSizeVar), 0.0f, kMaxParticleSize);
+            float endSize = d.endSize < 0 ? p.size : std::clamp(vary(d.endSize, d.endSizeVar), 0.0f, kMaxParticleSize);
             p.sizeDelta = (endSize - p.size) / p.life;
             p.rot = vary(d.rotStart, d.rotStartVar);
             p.rotDelta = (vary(d.rotEnd, d.rotEndVar) - p.rot) / p.life;

@@ -21,7 +21,7 @@
 //   blendAdditive (<true/> or <false/>, false)  autoRemoveOnFinish (true)
 // A file that cannot be read or parsed is reported like a missing picture and the emitter emits nothing.
 // maxParticles is clamped to 0..kMaxParticles and every other number to +-kMaxParticleValue (NaN: the default),
-// so that no value from a file overflows a float or an int.
+// so that no value from a file overflows a float or an int; particles are at most 4096 units across.
 #pragma once
 
 #include "engine/node.h"
