@@ -3,6 +3,7 @@
 #include "app/driver_input.h"
 #include "app/game_dump.h"
 #include "app/globals.h"
+#include "play/drag_and_drop_rules.h"
 #include "play/target_zones.h"
 
 #include <cmath>
@@ -15,9 +16,6 @@ using json = nlohmann::json;
 using engine::Rect;
 using engine::Size;
 using engine::Vec2;
-
-// The drop area of a target point: 150 to its left, 30 below, 150 above, nothing to its right.
-Rect dropArea(Vec2 t) { return {{t.x - 150, t.y - 30}, {150, 180}}; }
 
 Vec2 vec(const json& a) { return {a.at(0).get<float>(), a.at(1).get<float>()}; }
 Rect boxOf(const json& node) {
@@ -352,7 +350,7 @@ void Autoplay::continueDrag(const json& dump, const json& scene) {
             goal = vec(byId.at(shadows.at(drag_.index).get<int>())->at("world"));
         } else {
             const int tag = integer(object, "tag");
-            area = dropArea(vec(state.at("targetPositions").at(tag - 1)));
+            area = drag::dropArea(vec(state.at("targetPositions").at(tag - 1)));
             goal = centreOf(area);
         }
 

@@ -3,7 +3,7 @@
 //
 //   MainLevel  1..8, set by the level select.
 //   SubLevel   1..count while a sub-level is played; count + 1 after the last one is completed.
-//   CurScreen  1 title, 2 level select, 3 play (written only; nothing reads it).
+//   CurScreen  1 title, 2 level select, 3 play (written by the scenes; read by the state dump).
 //   isBigScreen 1 when the screen is wider than 1.78 : 1, decided once at launch.
 #pragma once
 

@@ -1,6 +1,7 @@
 // Actions: tweens, instant steps, easing and composition, all stepped in double-precision engine time.
 #include "engine/actions.h"
 
+#include "engine/engine_time.h"
 #include "engine/node.h"
 #include "engine/sprite.h"
 
@@ -11,8 +12,6 @@ namespace engine {
 
 namespace {
 
-// Slack when deciding that a tween's time is up, so 30 frames of 1/60 s finish a 0.5 s tween on frame 30.
-constexpr double kTimeEpsilon = 1e-6;
 constexpr float kBackOvershoot = 1.70158f;
 
 // Linear blend that lands exactly on `to` at the end (callers compare end positions for equality).

@@ -3,6 +3,7 @@
 
 #include "engine/assets.h"
 #include "engine/audio.h"
+#include "engine/engine_time.h"
 #include "engine/label.h"
 
 #include "engine/renderer.h"
@@ -17,7 +18,6 @@
 namespace engine {
 
 namespace {
-constexpr double kTimeEpsilon = 1e-6;
 Director* g_current = nullptr;   // the director whose waiting scene changes apply when call-backs are over
 }
 

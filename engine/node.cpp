@@ -2,6 +2,7 @@
 #include "engine/node.h"
 
 #include "engine/actions.h"
+#include "engine/engine_time.h"
 #include "engine/scene.h"
 #include "engine/state_dump.h"
 
@@ -12,9 +13,6 @@
 namespace engine {
 
 namespace {
-
-// Time slack when comparing accumulated frame times with an interval, so 60 frames of 1/60 s make 1 s.
-constexpr double kTimeEpsilon = 1e-6;
 
 int g_scopeDepth = 0;
 std::uint64_t g_frameCounter = 0;

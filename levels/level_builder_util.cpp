@@ -21,32 +21,6 @@ void appendObjectRows(GamePlay& scene, std::span<const ObjectRow> rows) {
     }
 }
 
-namespace {
-std::string substitute(const std::string& pattern, std::span<const int> numbers) {
-    std::string out;
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 'd' && next < numbers.size()) {
-            out += std::to_string(numbers[next++]);
-            ++i;
-        } else {
-            out += pattern[i];
-        }
-    }
-    return out;
-}
-} // namespace
-
-std::string pictureName(const std::string& pattern, int first, int second) {
-    const int numbers[] = {first, second};
-    return substitute(pattern, numbers);
-}
-
-std::string pictureName(const std::string& pattern, int first) {
-    const int numbers[] = {first};
-    return substitute(pattern, numbers);
-}
-
 engine::Sprite* addDragObject(GamePlay& scene, const std::string& picture, int z, int tag, int n) {
     auto* object = scene.addChild(engine::Sprite::create(picture), z);
     const std::size_t index = scene.dragObjects.size();

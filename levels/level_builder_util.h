@@ -1,7 +1,7 @@
 // Helpers shared by the level builders of main levels 2 to 8.
 //
 //   levels::appendPoints(*this, targetPositions, kTargets);                 // centre offsets -> points
-//   auto* obj = levels::addDragObject(*this, levels::pictureName("LV_%d_Sub_1_S_1_%d.png", MainLevel, n),
+//   auto* obj = levels::addDragObject(*this, levels::pictureName("LV_%d_Sub_1_S_1_%d.png", mainLevel, n),
 //                                     1, tag, n - 1);                        // at startPositions[its index]
 //   levels::addDecor(*this, "pannel.png", {0, 410}, 0);
 //   levels::popIn(obj, 0.3, 0.8f);                                           // shown: opacity 255, grows in
@@ -11,6 +11,7 @@
 // first, then create the objects), and names the object with the decimal text of n.
 #pragma once
 
+#include "app/numbered_name.h"
 #include "play/game_play.h"
 
 #include <cstddef>
@@ -75,9 +76,11 @@ engine::Vec2 at(const GamePlay& scene, Offset offset);
 void appendPoints(const GamePlay& scene, std::vector<engine::Vec2>& list, std::span<const Offset> offsets);
 
 // pattern with each "%d" replaced in turn by the next number ("LV_%d_Sub_1_S_1_%d.png", 2, 5 ->
-// "LV_2_Sub_1_S_1_5.png"); a "%d" beyond the numbers given is left as it stands.
-std::string pictureName(const std::string& pattern, int first, int second);
-std::string pictureName(const std::string& pattern, int first);
+// "LV_2_Sub_1_S_1_5.png"); a "%d" beyond the numbers given is left as it stands (numberedName).
+inline std::string pictureName(const std::string& pattern, int first, int second) {
+    return numberedName(pattern, {first, second});
+}
+inline std::string pictureName(const std::string& pattern, int first) { return numberedName(pattern, {first}); }
 
 // Creates a sprite from picture, adds it to the scene at z, appends it to dragObjects and places it at
 // startPositions[its index]; gives it the tag and the name n (decimal text). Returns the sprite.

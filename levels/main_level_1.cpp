@@ -3,9 +3,9 @@
 // the object 4 (sub-level 1) or 3 (sub-levels 2 and 3) places before them, which shows them when it is placed.
 #include "play/game_play.h"
 
-#include "app/globals.h"
 #include "engine/actions.h"
 #include "engine/sprite.h"
+#include "levels/level_builder_util.h"
 
 #include <array>
 #include <span>
@@ -31,13 +31,6 @@ struct SubLevelLayout {
     std::span<const Offset> targets;
     std::span<const ObjectSet> sets;
 };
-
-std::string pictureName(const char* format, int mainLevel, int n) {
-    std::string s = format;
-    s.replace(s.find("%d"), 2, std::to_string(mainLevel));
-    s.replace(s.find("%d"), 2, std::to_string(n));
-    return s;
-}
 
 } // namespace
 
@@ -89,8 +82,8 @@ void GamePlay::createMainLevel1() {
         {kTargets1, kSets1}, {kTargets2, kSets2}, {kTargets2, kSets3}, {kTargets4, kSets4}, {kTargets5, kSets5},
     };
 
-    if (SubLevel < 1 || SubLevel > static_cast<int>(std::size(kLayouts))) return;
-    const SubLevelLayout& layout = kLayouts[SubLevel - 1];
+    if (subLevel < 1 || subLevel > static_cast<int>(std::size(kLayouts))) return;
+    const SubLevelLayout& layout = kLayouts[subLevel - 1];
     const engine::Vec2 c = centre();
     auto at = [&](Offset o) { return engine::Vec2{c.x + o.dx, c.y + o.dy}; };
 
@@ -100,7 +93,7 @@ void GamePlay::createMainLevel1() {
 
     for (const ObjectSet& set : layout.sets) {
         for (int n = 1; n <= set.count; ++n) {
-            auto* object = addChild(engine::Sprite::create(pictureName(set.format, MainLevel, n)));
+            auto* object = addChild(engine::Sprite::create(levels::pictureName(set.format, mainLevel, n)));
             const std::size_t i = dragObjects.size();
             dragObjects.push_back(object);
             object->setPosition(startPositions[i]);

@@ -3,7 +3,6 @@
 // target area; the slot lists are indexed by tag - 1 and by the object's name.
 #include "play/game_play.h"
 
-#include "app/globals.h"
 #include "engine/actions.h"
 #include "engine/sprite.h"
 #include "levels/level_builder_util.h"
@@ -81,7 +80,7 @@ void buildColourTrays(GamePlay& g) {
     for (const ObjectSet& s : kTraySets) {
         for (int n = 1; n <= static_cast<int>(s.homes.size()); ++n) {
             const int z = g.slotZOrders[s.tag - 1][n - 1];
-            auto* object = levels::addDragObject(g, levels::pictureName(s.format, MainLevel, n), z, s.tag, n - 1);
+            auto* object = levels::addDragObject(g, levels::pictureName(s.format, g.mainLevel, n), z, s.tag, n - 1);
             object->setScale(0);
             if (contains(s.listed, n)) levels::growIn(object, 0.3, 1.0f);
         }
@@ -123,7 +122,7 @@ void buildSlideAreas(GamePlay& g) {
     for (const ObjectSet& s : kSlideSets) {
         for (int n = 1; n <= static_cast<int>(s.homes.size()); ++n) {
             const int z = g.slotZOrders[s.tag - 1][n - 1];
-            auto* object = levels::addDragObject(g, levels::pictureName(s.format, MainLevel, n), z, s.tag, n - 1);
+            auto* object = levels::addDragObject(g, levels::pictureName(s.format, g.mainLevel, n), z, s.tag, n - 1);
             object->setScale(g.slotScales[s.tag - 1][n - 1]);
             if (contains(s.listed, n)) object->setScale(0);
         }
@@ -167,7 +166,7 @@ void buildColourDogs(GamePlay& g) {
 
     for (const ObjectSet& s : kDogSets)
         for (int n = 1; n <= static_cast<int>(s.homes.size()); ++n)
-            levels::addDragObject(g, levels::pictureName(s.format, MainLevel, n), 0, s.tag, n - 1);
+            levels::addDragObject(g, levels::pictureName(s.format, g.mainLevel, n), 0, s.tag, n - 1);
 
     levels::markAllWaiting(g);
     for (std::size_t k = 0; k < std::size(kDogPanelObjects); ++k) {
@@ -182,7 +181,7 @@ void buildColourDogs(GamePlay& g) {
 } // namespace
 
 void GamePlay::createMainLevel2() {
-    switch (SubLevel) {
+    switch (subLevel) {
     case 1: buildColourTrays(*this); break;
     case 2: buildSlideAreas(*this); break;
     case 3: buildColourDogs(*this); break;

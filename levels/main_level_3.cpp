@@ -2,7 +2,6 @@
 // (sub-level 2). Tag 1 is a fruit, tag 2 a vegetable; dragObjects holds the fruits first.
 #include "play/game_play.h"
 
-#include "app/globals.h"
 #include "engine/actions.h"
 #include "engine/sprite.h"
 #include "levels/level_builder_util.h"
@@ -79,7 +78,7 @@ void buildBaskets(GamePlay& g) {
 
     for (const BasketSet& s : kBasketSets)
         for (int n = 1; n <= s.count; ++n)
-            levels::addDragObject(g, levels::pictureName(s.format, MainLevel, n), g.slotZOrders[s.tag - 1][n - 1],
+            levels::addDragObject(g, levels::pictureName(s.format, g.mainLevel, n), g.slotZOrders[s.tag - 1][n - 1],
                                   s.tag, n - 1);
 
     levels::markAllWaiting(g);
@@ -134,9 +133,9 @@ void buildShadows(GamePlay& g) {
 
     for (const ShadowSet& s : kShadowSets) {
         for (int n = 1; n <= s.count; ++n) {
-            levels::addDragObject(g, levels::pictureName(s.format, MainLevel, n), g.slotZOrders[s.tag - 1][n - 1],
+            levels::addDragObject(g, levels::pictureName(s.format, g.mainLevel, n), g.slotZOrders[s.tag - 1][n - 1],
                                   s.tag, n - 1);
-            auto* shadow = g.addChild(engine::Sprite::create(levels::pictureName(s.shadowFormat, MainLevel, n)), 0);
+            auto* shadow = g.addChild(engine::Sprite::create(levels::pictureName(s.shadowFormat, g.mainLevel, n)), 0);
             shadow->setPosition(g.slotPositions[s.tag - 1][n - 1]);
             shadow->setScale(0);
             g.shadowSprites.push_back(shadow);
@@ -153,7 +152,7 @@ void buildShadows(GamePlay& g) {
 } // namespace
 
 void GamePlay::createMainLevel3() {
-    switch (SubLevel) {
+    switch (subLevel) {
     case 1: buildBaskets(*this); break;
     case 2: buildShadows(*this); break;
     default: break;

@@ -3,7 +3,6 @@
 // left with four places, x -780 and y 310, 70, -170, -410; objects 1 and 2 of each set fill them at the start.
 #include "play/game_play.h"
 
-#include "app/globals.h"
 #include "engine/actions.h"
 #include "engine/sprite.h"
 #include "levels/level_builder_util.h"
@@ -77,10 +76,10 @@ void addPanel(GamePlay& g, Offset from) {
 void buildObjects(GamePlay& g, std::span<const ObjectRow> rows, const SetPictures (&pictures)[2]) {
     for (const ObjectRow& r : rows) {
         const SetPictures& p = pictures[r.set - 1];
-        auto* object = levels::addDragObject(g, levels::pictureName(p.object, MainLevel, r.n), 1, r.set, r.n - 1);
+        auto* object = levels::addDragObject(g, levels::pictureName(p.object, g.mainLevel, r.n), 1, r.set, r.n - 1);
         object->setScale(g.slotScales[r.set - 1][r.n - 1]);
         if (p.shadow) {
-            auto* shadow = g.addChild(engine::Sprite::create(levels::pictureName(p.shadow, MainLevel, r.n)), 0);
+            auto* shadow = g.addChild(engine::Sprite::create(levels::pictureName(p.shadow, g.mainLevel, r.n)), 0);
             g.shadowSprites.push_back(shadow);
             shadow->setPosition(g.slotPositions[r.set - 1][r.n - 1]);
         }
@@ -116,7 +115,7 @@ void buildShadows(GamePlay& g) {
 } // namespace
 
 void GamePlay::createMainLevel4() {
-    switch (SubLevel) {
+    switch (subLevel) {
     case 1: buildSkyOrLand(*this); break;
     case 2: buildShadows(*this); break;
     default: break;

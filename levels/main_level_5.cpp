@@ -3,10 +3,11 @@
 // (-30, -200); the pairs after the first are shown by the scoring as placements are counted.
 #include "play/game_play.h"
 
-#include "app/globals.h"
 #include "engine/actions.h"
 #include "engine/sprite.h"
 #include "levels/level_builder_util.h"
+
+#include <string>
 
 namespace {
 
@@ -48,8 +49,8 @@ void buildPonds(GamePlay& g) {
     levels::appendPoints(g, g.targetPositions, kPondTargets);
 
     for (const ObjectRow& r : kPondObjects) {
-        auto* object =
-            levels::addDragObject(g, levels::pictureName(kPondPictures[r.set - 1], MainLevel, r.n), 1, r.set, r.n - 1);
+        const std::string picture = levels::pictureName(kPondPictures[r.set - 1], g.mainLevel, r.n);
+        auto* object = levels::addDragObject(g, picture, 1, r.set, r.n - 1);
         object->setScale(1.0f);
     }
     levels::markAllWaiting(g);
@@ -59,5 +60,5 @@ void buildPonds(GamePlay& g) {
 } // namespace
 
 void GamePlay::createMainLevel5() {
-    if (SubLevel == 1) buildPonds(*this);
+    if (subLevel == 1) buildPonds(*this);
 }

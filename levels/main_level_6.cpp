@@ -4,7 +4,6 @@
 // turned by their slotRotations entry for their whole life; air vehicles are not turned.
 #include "play/game_play.h"
 
-#include "app/globals.h"
 #include "engine/actions.h"
 #include "engine/sprite.h"
 #include "levels/level_builder_util.h"
@@ -52,7 +51,7 @@ void buildVehicles(GamePlay& g) {
     levels::appendPoints(g, g.targetPositions, kVehicleTargets);
 
     for (const ObjectRow& r : kVehicleObjects) {
-        auto* object = levels::addDragObject(g, levels::pictureName(kVehiclePictures[r.set - 1], MainLevel, r.n), 1,
+        auto* object = levels::addDragObject(g, levels::pictureName(kVehiclePictures[r.set - 1], g.mainLevel, r.n), 1,
                                              r.set, r.n - 1);
         if (r.set == 1) object->setRotation(g.slotRotations[0][r.n - 1]);
         object->setScale(g.slotScales[r.set - 1][r.n - 1]);
@@ -69,5 +68,5 @@ void buildVehicles(GamePlay& g) {
 } // namespace
 
 void GamePlay::createMainLevel6() {
-    if (SubLevel == 1) buildVehicles(*this);
+    if (subLevel == 1) buildVehicles(*this);
 }

@@ -6,7 +6,6 @@
 // objects wait in a panel on the left with three places, (-790, 300), (-790, 0) and (-790, -300).
 #include "play/game_play.h"
 
-#include "app/globals.h"
 #include "engine/actions.h"
 #include "engine/sprite.h"
 #include "levels/level_builder_util.h"
@@ -51,7 +50,7 @@ const Offset kTrolleySlotsSet2[] = {{105, -380}, {140, -380}, {180, -380}, {220,
 const float kTrolleyScalesSet1[] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
 const float kTrolleyScalesSet2[] = {0.8f, 0.8f, 0.8f, 0.8f, 0.8f};
 
-// One picture per set: the patterns take only MainLevel.
+// One picture per set: the patterns take only the main level.
 const char* const kTrolleyPictures[] = {"LV_%d_Sub_1_S_1_1.png", "LV_%d_Sub_1_S_2_1.png"};
 
 void buildTrolley(GamePlay& g) {
@@ -67,7 +66,7 @@ void buildTrolley(GamePlay& g) {
 
     for (const TrolleyRow& r : kTrolleyObjects) {
         auto* object =
-            levels::addDragObject(g, levels::pictureName(kTrolleyPictures[r.set - 1], MainLevel), 1, r.set, r.n - 1);
+            levels::addDragObject(g, levels::pictureName(kTrolleyPictures[r.set - 1], g.mainLevel), 1, r.set, r.n - 1);
         object->setScale(1.0f);
     }
     // All ten pop up together at scale 1, whatever their slotScales entry; opacity stays as it is.
@@ -110,8 +109,8 @@ void buildShelf(GamePlay& g) {
     levels::addDecor(g, "shelf.png", {380, -30}, 1);
 
     for (const ObjectRow& r : kShelfObjects) {
-        auto* object =
-            levels::addDragObject(g, levels::pictureName(kShelfPictures[r.set - 1], MainLevel, r.n), 1, r.set, r.n - 1);
+        const std::string picture = levels::pictureName(kShelfPictures[r.set - 1], g.mainLevel, r.n);
+        auto* object = levels::addDragObject(g, picture, 1, r.set, r.n - 1);
         object->setScale(g.slotScales[r.set - 1][r.n - 1]);
         object->setScale(0);
     }
@@ -125,7 +124,7 @@ void buildShelf(GamePlay& g) {
 } // namespace
 
 void GamePlay::createMainLevel7() {
-    switch (SubLevel) {
+    switch (subLevel) {
     case 1: buildTrolley(*this); break;
     case 2: buildShelf(*this); break;
     default: break;

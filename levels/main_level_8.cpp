@@ -4,7 +4,6 @@
 // scoring as placements are counted. Waiting objects have scale 0 only: this level leaves opacity at 255.
 #include "play/game_play.h"
 
-#include "app/globals.h"
 #include "engine/actions.h"
 #include "engine/sprite.h"
 #include "levels/level_builder_util.h"
@@ -46,7 +45,7 @@ void buildCategories(GamePlay& g) {
     levels::addDecor(g, "fat_title.png", {-580, 500}, 0);
 
     for (const ObjectRow& r : kCategoryObjects) {
-        auto* object = levels::addDragObject(g, levels::pictureName(kCategoryPictures[r.set - 1], MainLevel, r.n), 1,
+        auto* object = levels::addDragObject(g, levels::pictureName(kCategoryPictures[r.set - 1], g.mainLevel, r.n), 1,
                                              r.set, r.n - 1);
         object->setScale(1.0f);
     }
@@ -57,5 +56,5 @@ void buildCategories(GamePlay& g) {
 } // namespace
 
 void GamePlay::createMainLevel8() {
-    if (SubLevel == 1) buildCategories(*this);
+    if (subLevel == 1) buildCategories(*this);
 }

@@ -94,7 +94,7 @@ void GamePlay::changeScene() {
         stars[i]->runAction(sequence(delay(0.5 * i), scaleTo(0, 2.5f), show(), easeBackIn(scaleTo(0.3, 1.0f))));
     }
 
-    if (SubLevel > subLevelCount(MainLevel)) {
+    if (subLevel >= subLevelCount(mainLevel)) {  // the main level's last sub-level: there is no next
         nextButton->setEnabled(false);
         nextButton->setOpacity(kDimmedOpacity);
     } else {
@@ -126,7 +126,7 @@ void GamePlay::btnPanelMenuCallBack(engine::Node*) {
 void GamePlay::btnRetryCallBack(engine::Node*) {
     CustomClass::ShowAdmobFullScreen();
     playSFX(kClickSound);
-    SubLevel -= 1;
+    SubLevel = subLevel;
     director().replaceScene(GamePlay::create());
 }
 

@@ -6,7 +6,6 @@
 // drop_variants.
 #include "play/game_play.h"
 
-#include "app/globals.h"
 #include "engine/actions.h"
 #include "engine/input.h"
 #include "engine/particle_system.h"
@@ -14,12 +13,6 @@
 #include "play/drag_and_drop_rules.h"
 #include "play/drop_variants.h"
 #include "play/target_zones.h"
-
-namespace {
-
-bool isShadowSubLevel() { return (MainLevel == 3 || MainLevel == 4) && SubLevel == 2; }
-
-} // namespace
 
 namespace drag {
 
@@ -55,7 +48,7 @@ bool GamePlay::onTouchBegan(const engine::Touch& touch) {
     engine::Sprite* object = dragObjects[found];
     object->setScale(drag::kHeldScale);
     object->setLocalZOrder(drag::kHeldZOrder);
-    if (MainLevel == 2 && SubLevel == 3) object->setScale(drag::kHeldScaleMl2Sl3);
+    if (mainLevel == 2 && subLevel == 3) object->setScale(drag::kHeldScaleMl2Sl3);
     return true;
 }
 
@@ -78,7 +71,7 @@ void GamePlay::onTouchEnded(const engine::Touch&) {
 
     const bool shadow = isShadowSubLevel();
     const engine::Vec2 heldCentre{box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2};
-    const int zoneTarget = zones::forSubLevel(MainLevel, SubLevel).targetAt(heldCentre - centre());
+    const int zoneTarget = zones::forSubLevel(mainLevel, subLevel).targetAt(heldCentre - centre());
     const bool correct = shadow ? idle && box.containsPoint(shadowSprites[p]->position())
                                 : idle && drag::dropCounts(zoneTarget, t, box.intersectsRect(area));
 
@@ -89,10 +82,10 @@ void GamePlay::onTouchEnded(const engine::Touch&) {
         sparkle->setPosition(landing);
         playVocal(t);
 
-        const drop::SnapAnimation& snap = drop::snapAnimationFor(MainLevel, SubLevel);
+        const drop::SnapAnimation& snap = drop::snapAnimationFor(mainLevel, subLevel);
         if (snap.zAtOnce != drop::kKeepZ) object->setLocalZOrder(snap.zAtOnce);
         object->runAction(drop::buildSnap(*this, p, snap));
-        drop::runAfterEffect(*this, p, drop::afterEffectFor(MainLevel, SubLevel));
+        drop::runAfterEffect(*this, p, drop::afterEffectFor(mainLevel, subLevel));
     } else {
         sendHome(p);
         playSFX(drag::kTryAgainSound);
@@ -116,7 +109,7 @@ void GamePlay::sendHome(int p) {
                                        engine::callFunc([this, object] {
                                            changeZOrder(object, drag::kZOrderAfterWrongDrop);
                                        })));
-    drop::restoreScaleAfterWrongDrop(*this, p, drop::wrongDropScaleFor(MainLevel, SubLevel));
+    drop::restoreScaleAfterWrongDrop(*this, p, drop::wrongDropScaleFor(mainLevel, subLevel));
 }
 
 void GamePlay::changeZOrder(engine::Node* sprite, int z) { sprite->setLocalZOrder(z); }

@@ -89,19 +89,6 @@ const T* slotEntry(const std::array<std::vector<T>, 5>& lists, int t, int n) {
     return &lists[t - 1][n];
 }
 
-double motionSeconds(Motion m, float value) {
-    switch (m) {
-    case Motion::PopTo:
-    case Motion::SettleTo:
-    case Motion::SpinBy:
-    case Motion::MoveToSlot:
-    case Motion::JumpToSlot:
-    case Motion::JumpToFreeSlot: return kSnapStepSeconds;
-    case Motion::Wait: return value;
-    default: return 0;
-    }
-}
-
 // What a snap of one object needs to know, gathered when the drop happens.
 struct SnapTarget {
     GamePlay* scene;
@@ -159,13 +146,6 @@ engine::ActionPtr buildSnap(GamePlay& scene, int p, const SnapAnimation& snap) {
     }
     steps.push_back(engine::callFunc([s = &scene] { s->addScore(); }));
     return engine::sequence(std::move(steps));
-}
-
-double snapSeconds(const SnapAnimation& snap) {
-    double total = 0;
-    for (const Beat& beat : snap.beats)
-        total += std::max(motionSeconds(beat.motion, beat.value), motionSeconds(beat.with, beat.withValue));
-    return total;
 }
 
 engine::Vec2 firstFreeSlot(const GamePlay& scene, int t, int n) {

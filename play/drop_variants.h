@@ -1,10 +1,10 @@
 // The per-level variants of a drop, as data tables: the snap animation of a correct drop, its after-effects
 // (placed mark and which hidden object is shown next), and the scale an object gets back after a wrong drop.
 //
-//   const drop::SnapAnimation& snap = drop::snapAnimationFor(MainLevel, SubLevel);
+//   const drop::SnapAnimation& snap = drop::snapAnimationFor(scene.mainLevel, scene.subLevel);
 //   object->runAction(drop::buildSnap(scene, p, snap));          // ends with scene.addScore()
-//   drop::runAfterEffect(scene, p, drop::afterEffectFor(MainLevel, SubLevel));
-//   drop::restoreScaleAfterWrongDrop(scene, p, drop::wrongDropScaleFor(MainLevel, SubLevel));
+//   drop::runAfterEffect(scene, p, drop::afterEffectFor(scene.mainLevel, scene.subLevel));
+//   drop::restoreScaleAfterWrongDrop(scene, p, drop::wrongDropScaleFor(scene.mainLevel, scene.subLevel));
 //
 // Every lookup takes the main level and sub-level; a row with sub-level kAnySub covers every sub-level of its
 // main level. The functions work on the public members of GamePlay and index its lists the way the level
@@ -88,9 +88,6 @@ const SnapAnimation& snapAnimationFor(int ml, int sl);
 
 // The sequence for dragObjects[p] (read before its tag changes): the beats, then a call to scene.addScore().
 engine::ActionPtr buildSnap(GamePlay& scene, int p, const SnapAnimation& snap);
-
-// Total length of the snap in seconds (the call to addScore comes at its end).
-double snapSeconds(const SnapAnimation& snap);
 
 // The destination of ML 7, SL 1: the first of slotPositions[t-1][0..4] on which no object stands exactly,
 // otherwise the object's own slot point slotPositions[t-1][n].

@@ -1,5 +1,7 @@
 // GamePlay: the scene in which every sub-level is played. A fresh scene is built for every sub-level (level
-// select, Next, Retry); it reads MainLevel and SubLevel once while it is set up.
+// select, Next, Retry); it reads MainLevel and SubLevel once while it is set up, into mainLevel and subLevel,
+// and every rule of the scene reads that copy. At completion it raises the global SubLevel to the next
+// sub-level for the panel's Next and the level select; Retry sets it back to the scene's own.
 //
 //   director.replaceScene(GamePlay::create());
 //
@@ -38,6 +40,9 @@ public:
     static std::unique_ptr<GamePlay> create();
 
     // --- State (in declaration order) -------------------------------------------------------------------
+    // The scene's own level: MainLevel and SubLevel as init() found them.
+    int mainLevel = 0;
+    int subLevel = 0;
     engine::Size winSize;
     std::vector<engine::Sprite*> indications;
     std::vector<engine::Sprite*> dragObjects;
@@ -59,6 +64,9 @@ public:
     engine::MenuItemImage* nextButton = nullptr;
     int elapsedMinutes = 0;
     int elapsedSeconds = 0;
+
+    // Main levels 3 and 4, sub-level 2: each object goes onto its own shadow; no markers are shown.
+    bool isShadowSubLevel() const { return (mainLevel == 3 || mainLevel == 4) && subLevel == 2; }
 
     // --- Set-up ------------------------------------------------------------------------------------------
     bool init();

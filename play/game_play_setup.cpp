@@ -16,13 +16,14 @@
 #include "engine/menu.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+#include "play/play_timer.h"
 #include "play/target_zones.h"
 #include "play/zone_outline.h"
 #include "screens/grown_up_gate.h"
 
 namespace {
 
-// instructionTexts[MainLevel - 1][SubLevel - 1].
+// instructionTexts[mainLevel - 1][subLevel - 1].
 const std::array<std::vector<std::string>, 8> kInstructionTexts = {{
     {"Hey kids ! drag & drop shapes into the similar hole...",
      "Hey kids ! drag & drop shapes into the similar hole...",
@@ -59,8 +60,10 @@ std::unique_ptr<GamePlay> GamePlay::create() {
 bool GamePlay::init() {
     using namespace engine;
 
-    // 2. State.
+    // 2. State: the level is read once, here.
     CurScreen = 3;
+    mainLevel = MainLevel;
+    subLevel = SubLevel;
     elapsedMinutes = elapsedSeconds = 0;
     winSize = Engine::get().director().winSize();
     placedCount = 0;
@@ -69,7 +72,7 @@ bool GamePlay::init() {
     const Vec2 C = centre();
 
     // 3, 4. Background and decoration strips.
-    decor::addDoubleBackground(*this, decor::levelBackgroundPicture(MainLevel, SubLevel), winSize);
+    decor::addDoubleBackground(*this, decor::levelBackgroundPicture(mainLevel, subLevel), winSize);
     decor::addDecorationStrips(*this, winSize);
 
     // 5. The intro overlay.
@@ -93,9 +96,9 @@ bool GamePlay::init() {
     // 8. Instruction sentence inside the bubble.
     for (std::size_t i = 0; i < kInstructionTexts.size(); ++i) instructionTexts[i] = kInstructionTexts[i];
     std::string sentence;
-    if (MainLevel >= 1 && MainLevel <= 10) {
-        const auto& texts = instructionTexts[MainLevel - 1];
-        if (SubLevel >= 1 && SubLevel <= static_cast<int>(texts.size())) sentence = texts[SubLevel - 1];
+    if (mainLevel >= 1 && mainLevel <= 10) {
+        const auto& texts = instructionTexts[mainLevel - 1];
+        if (subLevel >= 1 && subLevel <= static_cast<int>(texts.size())) sentence = texts[subLevel - 1];
     }
     const Size bubbleSize = bubble->contentSize();
     auto label = Label::create(sentence, kFont, 35, {bubbleSize.width - 80, bubbleSize.height - 100},
@@ -106,7 +109,7 @@ bool GamePlay::init() {
     bubble->addChild(std::move(label));
 
     // 9. Level content.
-    createLevel(MainLevel);
+    createLevel(mainLevel);
 
     // The target zones' outlines, for a developer checking them against the art.
     if (zones::outlined()) addChild(ZoneOutline::create(*this), ZoneOutline::kZOrder);
@@ -117,7 +120,8 @@ bool GamePlay::init() {
     handSprite->setOpacity(0);
 
     // 11. Intro timeline: the overlay shows, shrinks away, then play begins.
-    dimLayer->runAction(sequence(delay(0.8), show(), delay(6.0), easeBackIn(scaleTo(0.3, 0.3f)), hide(),
+    dimLayer->runAction(sequence(delay(kIntroShowSeconds), show(), delay(kIntroHoldSeconds),
+                                 easeBackIn(scaleTo(kIntroShrinkSeconds, 0.3f)), hide(),
                                  callFunc([this] { createAllListener(); }), callFunc([this] { handAction(); })));
 
     // 12. The hidden completion panel.

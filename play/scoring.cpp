@@ -5,7 +5,6 @@
 
 #include "app/globals.h"
 #include "engine/actions.h"
-#include "engine/label.h"
 #include "engine/particle_system.h"
 #include "engine/sprite.h"
 #include "play/play_timer.h"
@@ -38,9 +37,6 @@ constexpr PairRevealRow kPairReveals[] = {
     {8, 2, 1, 6},   {8, 4, 2, 7},   {8, 6, 3, 8},   {8, 8, 4, 9},
 };
 
-constexpr engine::Color4B kCompletedTextColour{255, 165, 0, 255};
-constexpr engine::Color4B kCompletedOutline{255, 255, 255, 255};
-
 void leave(engine::Node* node) { node->runAction(engine::sequence(engine::delay(0.2), engine::scaleTo(0.2, 0.0f))); }
 void arrive(engine::Node* node) { node->runAction(engine::sequence(engine::delay(0.5), engine::scaleTo(0.2, 1.0f))); }
 
@@ -54,7 +50,7 @@ void show(engine::Sprite* object) {
 void GamePlay::addScore() {
     const int c = ++placedCount;
 
-    if (c == kSwapAtCount && MainLevel == kSwapMainLevel && SubLevel == kSwapSubLevel) {
+    if (c == kSwapAtCount && mainLevel == kSwapMainLevel && subLevel == kSwapSubLevel) {
         for (const ScreenSwapRow& row : kScreenSwap) {
             leave(dragObjects[row.leaving]);
             leave(shadowSprites[row.leaving]);
@@ -66,17 +62,14 @@ void GamePlay::addScore() {
     const int total = static_cast<int>(dragObjects.size());
     if (c == total) {
         unschedule(kPlayTimerKey);
-        SubLevel += 1;
+        SubLevel = subLevel + 1;  // the next sub-level, for Next and the level select
 
-        auto* label = addChild(engine::Label::create("Level Completed", "Comic_Book.ttf", 160), 100);
-        label->setTextColor(kCompletedTextColour);
-        label->enableBold();
-        label->enableOutline(kCompletedOutline, 6);
-        label->setPosition(centre());
-        label->setScale(0);
-        label->setVisible(false);
-        label->runAction(engine::sequence(engine::easeBackOut(engine::scaleTo(0.4, 1.2f)), engine::delay(3.0),
-                                          engine::callFunc([this] { changeScene(); })));
+        schedule(
+            [this] {
+                unschedule(kCompletionPanelKey);
+                changeScene();
+            },
+            kCompletionPanelDelaySeconds, kCompletionPanelKey);
 
         playSFX("Level_Completed.mp3");
 
@@ -87,7 +80,7 @@ void GamePlay::addScore() {
 
     if (c < total) {
         for (const PairRevealRow& row : kPairReveals) {
-            if (row.ml != MainLevel || row.count != c) continue;
+            if (row.ml != mainLevel || row.count != c) continue;
             show(dragObjects[row.first]);
             show(dragObjects[row.second]);
         }

@@ -2,14 +2,11 @@
 // at the end of the intro.
 #include "play/game_play.h"
 
-#include "app/globals.h"
 #include "engine/actions.h"
 #include "engine/sprite.h"
 #include "play/play_timer.h"
 
 namespace {
-
-bool isShadowSubLevel() { return (MainLevel == 3 || MainLevel == 4) && SubLevel == 2; }
 
 constexpr float kHandBelowPoint = 80;
 constexpr int kIndicationZOrder = 99;
@@ -33,7 +30,7 @@ void GamePlay::handAction() {
     if (!dragObjects.empty() && !targetPositions.empty()) {
         Vec2 d = targetPositions[0];
         if (isShadowSubLevel() && !slotPositions[0].empty()) d = slotPositions[0][0];
-        else if (MainLevel == 2 && SubLevel == 1 && targetPositions.size() > 1) d = targetPositions[1];
+        else if (mainLevel == 2 && subLevel == 1 && targetPositions.size() > 1) d = targetPositions[1];
 
         const Vec2 s = dragObjects[0]->position();
         const Vec2 from{s.x, s.y - kHandBelowPoint};

@@ -1,7 +1,7 @@
 // The spoken prompts: the word for the category of a placed picture, and the sub-level's instruction.
 #include "play/game_play.h"
 
-#include "app/globals.h"
+#include "app/numbered_name.h"
 #include "app/sound.h"
 
 #include <array>
@@ -32,24 +32,12 @@ constexpr VocalRow kVocals[] = {
     {6, {1, 2}, {"roadvehicles.mp3",   "airvehicles.mp3",      "",                    ""}},
 };
 
-std::string formatted(const char* pattern, int a) {
-    std::string s = pattern;
-    s.replace(s.find("%d"), 2, std::to_string(a));
-    return s;
-}
-
-std::string formatted(const char* pattern, int a, int b) {
-    std::string s = formatted(pattern, a);
-    s.replace(s.find("%d"), 2, std::to_string(b));
-    return s;
-}
-
 } // namespace
 
 void GamePlay::playVocal(int tag) {
     if (tag < 1 || tag > 4) return;
     for (const VocalRow& row : kVocals) {
-        if (row.ml != MainLevel || (row.subLevels[0] != SubLevel && row.subLevels[1] != SubLevel)) continue;
+        if (row.ml != mainLevel || (row.subLevels[0] != subLevel && row.subLevels[1] != subLevel)) continue;
         const std::string file = row.byTag[tag - 1];
         if (!file.empty()) playVoice(file);
         return;
@@ -57,21 +45,23 @@ void GamePlay::playVocal(int tag) {
 }
 
 void GamePlay::playInstruction() {
-    const int ml = MainLevel, sl = SubLevel;
+    const int ml = mainLevel, sl = subLevel;
     std::string file;
     switch (ml) {
     case 1:  // the shape task, or the object task in sub-levels 3 and 5
-        file = sl == 3 || sl == 5 ? formatted("instruction_%d_1.mp3", 1) : formatted("instruction_%d.mp3", 1);
+        file = sl == 3 || sl == 5 ? numberedName("instruction_%d_1.mp3", {1})
+                                  : numberedName("instruction_%d.mp3", {1});
         break;
     case 2:
-        file = sl == 2 || sl == 3 ? formatted("instruction_%d_%d.mp3", 2, sl - 1) : formatted("instruction_%d.mp3", 2);
+        file = sl == 2 || sl == 3 ? numberedName("instruction_%d_%d.mp3", {2, sl - 1})
+                                  : numberedName("instruction_%d.mp3", {2});
         break;
     case 3:
     case 4:
-    case 7: file = formatted("instruction_%d_%d.mp3", ml, sl); break;
+    case 7: file = numberedName("instruction_%d_%d.mp3", {ml, sl}); break;
     case 5:
     case 6:
-    case 8: file = formatted("instruction_%d.mp3", ml); break;
+    case 8: file = numberedName("instruction_%d.mp3", {ml}); break;
     default: return;
     }
     playVoice(file);

@@ -1,6 +1,5 @@
 #include "play/zone_outline.h"
 
-#include "app/globals.h"
 #include "engine/renderer.h"
 #include "engine/sprite.h"
 #include "play/game_play.h"
@@ -37,7 +36,7 @@ std::unique_ptr<ZoneOutline> ZoneOutline::create(const GamePlay& scene) { return
 
 void ZoneOutline::draw(engine::Renderer& renderer, const engine::Affine& world, float) {
     const Vec2 centre{scene_.winSize.width / 2, scene_.winSize.height / 2};
-    const zones::SubLevelZones& all = zones::forSubLevel(MainLevel, SubLevel);
+    const zones::SubLevelZones& all = zones::forSubLevel(scene_.mainLevel, scene_.subLevel);
     for (const zones::Zone& zone : all.zones) {
         const engine::Color4B colour = kTargetColours[static_cast<std::size_t>(zone.target - 1) % kTargetColours.size()];
         for (const zones::Shape& shape : zone.shapes) {

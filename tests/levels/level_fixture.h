@@ -18,7 +18,9 @@
 #include "engine/director.h"
 #include "engine/engine.h"
 #include "engine/sprite.h"
+#include "play/drag_and_drop_rules.h"
 #include "play/game_play.h"
+#include "play/play_timer.h"
 #include "play/target_zones.h"
 #include "support/game_test_engine.h"
 
@@ -72,8 +74,11 @@ protected:
     void frames(int n) {
         for (int i = 0; i < n; ++i) director().stepFrame();
     }
-    // Runs to just after the end of the intro (7.1 s after set-up), when touches are handled.
-    void skipIntro() { frames(7 * 60 + 12 - static_cast<int>(director().frames())); }
+    // A tenth of a second after the end of the intro (kIntroSeconds after set-up), when touches are handled.
+    static constexpr int kPastIntroFrames = static_cast<int>((kIntroSeconds + 0.1) * 60 + 0.5);
+
+    // Runs to just after the end of the intro, counted from set-up.
+    void skipIntro() { frames(kPastIntroFrames - static_cast<int>(director().frames())); }
 
     engine::Vec2 at(Off o) const {
         const engine::Size w = scene_->winSize;
@@ -142,7 +147,7 @@ protected:
     // Where a drop of object i is wrong: the centre of another target's zone; in the shadow sub-levels, to the
     // right of its shadow by more than the held object's extent.
     engine::Vec2 wrongPoint(int i) {
-        const zones::SubLevelZones& z = zones::forSubLevel(MainLevel, SubLevel);
+        const zones::SubLevelZones& z = zones::forSubLevel(scene_->mainLevel, scene_->subLevel);
         for (const zones::Zone& other : z.zones)
             if (other.target != object(i)->tag()) return at({other.centre().x, other.centre().y});
         const engine::Size s = object(i)->contentSize();
@@ -157,7 +162,7 @@ protected:
         director().touchBegan(down);
         frames(1);
         EXPECT_EQ(scene_->pickedIndex, i) << "the touch did not pick object " << i;
-        const engine::Vec2 finger{objectAt.x, objectAt.y - 120};
+        const engine::Vec2 finger{objectAt.x, objectAt.y - drag::kHeldAboveFinger};
         director().touchMoved(finger);
         frames(1);
         director().touchEnded(finger);

@@ -219,7 +219,7 @@ TEST_F(OutOfRangeSubLevelTest, BuildsNothingAndStillRuns) {
         for (int sl : {0, subLevelCount(ml) + 1}) {
             SCOPED_TRACE("ML" + std::to_string(ml) + " SL" + std::to_string(sl));
             GamePlay& g = start(ml, sl);
-            frames(7 * 60 + 12);  // past the end of the intro
+            frames(kPastIntroFrames);  // past the end of the intro
             EXPECT_TRUE(g.dragObjects.empty());
             EXPECT_TRUE(g.startPositions.empty());
             EXPECT_TRUE(g.targetPositions.empty());

@@ -351,7 +351,7 @@ TEST_P(ShadowSubLevelTest, MarkersStayHiddenAndOnlyTheShadowAcceptsTheObject) {
     frames(1);
     ASSERT_EQ(g.pickedIndex, i);
     for (engine::Sprite* marker : g.indications) EXPECT_FALSE(marker->isVisible());
-    const Vec2 finger{corner.x, corner.y - 120};
+    const Vec2 finger{corner.x, corner.y - drag::kHeldAboveFinger};
     director().touchMoved(finger);
     frames(1);
     for (engine::Sprite* marker : g.indications) EXPECT_FALSE(marker->isVisible());

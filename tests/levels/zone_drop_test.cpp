@@ -114,7 +114,7 @@ protected:
         director().reset();
         std::srand(7);
         start(GetParam().ml, GetParam().sl);
-        frames(7 * 60 + 12);
+        frames(kPastIntroFrames);
     }
 };
 

@@ -54,7 +54,7 @@ TEST_F(DroppingTest, TheDropAreaReachesLeftAndUpFromTheTargetAndItsEdgesCount) {
         case Bottom: p.y += area.minY() - held.maxY() - c.beyond; break;
         case Top: p.y += area.maxY() - held.minY() + c.beyond; break;
         }
-        move({p.x, p.y - 120});
+        move({p.x, p.y - drag::kHeldAboveFinger});
         const engine::Rect box = o->worldBoundingBox();
         switch (c.edge) {
         case Left: ASSERT_EQ(box.maxX(), area.minX() - c.beyond); break;
@@ -65,7 +65,7 @@ TEST_F(DroppingTest, TheDropAreaReachesLeftAndUpFromTheTargetAndItsEdgesCount) {
         const engine::Vec2 offset = centreOf(box) - engine::Vec2{g->winSize.width / 2, g->winSize.height / 2};
         const bool inZone = zones::forSubLevel(1, 4).zoneOf(1)->contains(offset);
         EXPECT_EQ(inZone, c.edge == Right || c.edge == Bottom);
-        up({p.x, p.y - 120});
+        up({p.x, p.y - drag::kHeldAboveFinger});
         EXPECT_EQ(o->position() == t, c.correct);
         EXPECT_EQ(effectCount("dimond.mp3") - spokenBefore, c.correct ? 1 : 0);
         EXPECT_EQ(effectCount("TryAgain.mp3") - cuesBefore, c.correct ? 0 : 1);

@@ -16,6 +16,7 @@
 #include "engine/store.h"
 #include "play/drag_and_drop_rules.h"
 #include "play/game_play.h"
+#include "play/play_timer.h"
 #include "support/game_test_engine.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +30,8 @@
 
 class PlayFixture : public ::testing::Test {
 protected:
-    // The intro ends (listeners installed) in the frame in which 7.1 s have passed.
-    static constexpr int kIntroFrames = 426;
+    // The intro ends (listeners installed) in the frame in which kIntroSeconds (7.1 s) have passed.
+    static constexpr int kIntroFrames = static_cast<int>(kIntroSeconds * 60 + 0.5);
 
     void SetUp() override {
         test_.start();

@@ -16,6 +16,8 @@ protected:
     GamePlay* bare(int count, int shadows = 0) {
         auto scene = std::make_unique<GamePlay>();
         GamePlay* g = scene.get();
+        g->mainLevel = MainLevel;  // the level, read as set-up reads it
+        g->subLevel = SubLevel;
         g->winSize = director().winSize();
         for (int i = 0; i < count; ++i) {
             auto* o = g->addChild(engine::Sprite::create("object.png"));

@@ -38,8 +38,8 @@ TEST_F(VoiceTest, PlayVocalSpeaksTheWordOfTheTagInTheLevel) {
     GamePlay g;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.ml << "." << c.sl << " tag " << c.tag);
-        MainLevel = c.ml;
-        SubLevel = c.sl;
+        g.mainLevel = c.ml;
+        g.subLevel = c.sl;
         EXPECT_EQ(played([&] { g.playVocal(c.tag); }), c.file);
     }
 }
@@ -60,8 +60,8 @@ TEST_F(VoiceTest, PlayInstructionFollowsTheRuleOfEachLevel) {
     GamePlay g;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.ml << "." << c.sl);
-        MainLevel = c.ml;
-        SubLevel = c.sl;
+        g.mainLevel = c.ml;
+        g.subLevel = c.sl;
         EXPECT_EQ(played([&] { g.playInstruction(); }), c.file);
     }
 }
@@ -78,10 +78,12 @@ TEST_F(VoiceTest, WithVoiceOffAWholeSubLevelIsSilent) {
     ASSERT_TRUE(g->levelCompleteLayer->isVisible());
     EXPECT_TRUE(audio().effects().empty()) << audio().effects().front().file;
 
-    // Switched on again, the next effect sounds at once (SubLevel already names the next sub-level, 1.5).
+    // Switched on again, the next effect sounds at once (the scene's own sub-level, 1.4, though SubLevel
+    // already names the next one).
     store().setBool("isVoiceOn", true);
+    EXPECT_EQ(SubLevel, 5);
     g->playVocal(1);
-    EXPECT_EQ(effectFiles(), std::vector<std::string>{"Diamond_Object.mp3"});
+    EXPECT_EQ(effectFiles(), std::vector<std::string>{"dimond.mp3"});
 }
 
 } // namespace
