@@ -8,22 +8,38 @@
 
 #include <cctype>
 #include <climits>
+#include <iostream>
+#include <set>
 #include <string>
 #include <string_view>
 
 namespace {
 
+// Prints a warning the first time it is given a text, never again in this process.
+void warnOnce(const std::string& text) {
+    static std::set<std::string> warned;
+    if (warned.insert(text).second) std::cerr << "warning: " << text << "\n";
+}
+
 // One static method of the Java class, looked up by name and JNI signature. A failed lookup leaves no Java
-// exception pending; every call clears an exception the Java method threw; the class reference is released
+// exception pending and is named once on stderr; every call clears an exception the Java method threw; the class
+// reference is released
 // when the object goes.
 class StaticMethod {
 public:
     StaticMethod(const char* name, const char* signature) : env_(ads::javaEnvironment()) {
         if (env_ == nullptr) return;
-        class_ = ads::findJavaClass(env_, ads::javaClassName());
-        if (class_ == nullptr) return;
+        const std::string& className = ads::javaClassName();
+        class_ = ads::findJavaClass(env_, className);
+        if (class_ == nullptr) {
+            warnOnce("Java class " + className + " not found; the ad calls into it do nothing");
+            return;
+        }
         method_ = env_->GetStaticMethodID(class_, name, signature);
-        if (method_ == nullptr) env_->ExceptionClear();
+        if (method_ == nullptr) {
+            env_->ExceptionClear();
+            warnOnce("Java method " + className + "." + name + signature + " not found; calls to it do nothing");
+        }
     }
 
     ~StaticMethod() {

@@ -48,6 +48,17 @@ bool parseDouble(const std::string& text, double& out) {
 #endif
 }
 
+// Times longer than a day of frames, and points this far outside any screen, are typing mistakes; refusing them
+// also keeps the frame counts and float conversions below in range.
+constexpr double kMaxSeconds = 24 * 60 * 60;
+constexpr double kMaxCoordinate = 1e6;
+
+std::string checkSeconds(const char* verb, double s) {
+    if (s >= 0 && s <= kMaxSeconds) return {};
+    return std::string(verb) + " needs a time from 0 to " + std::to_string(static_cast<int>(kMaxSeconds)) +
+           " seconds (a day)";
+}
+
 struct Syntax {
     Kind kind;
     int numbers;       // how many numbers follow the verb; -1: the rest of the line is text
@@ -110,13 +121,17 @@ std::string parseLine(const std::string& body, ScriptCommand& c) {
         numbers.push_back(v);
     }
     if (static_cast<int>(numbers.size()) != syntax.numbers) return usage;
+    const std::size_t points = c.kind == Kind::Drag ? 4 : c.kind == Kind::Wait ? 0 : numbers.size();
+    for (std::size_t i = 0; i < points; ++i)
+        if (std::fabs(numbers[i]) > kMaxCoordinate)
+            return "a coordinate must lie within -1000000 to 1000000 design units; " + usage;
     switch (c.kind) {
     case Kind::Wait:
-        if (numbers[0] < 0) return "wait needs a time of 0 seconds or more";
+        if (std::string why = checkSeconds("wait", numbers[0]); !why.empty()) return why;
         c.seconds = numbers[0];
         break;
     case Kind::Drag:
-        if (numbers[4] < 0) return "drag needs a time of 0 seconds or more";
+        if (std::string why = checkSeconds("drag", numbers[4]); !why.empty()) return why;
         c.from = {static_cast<float>(numbers[0]), static_cast<float>(numbers[1])};
         c.to = {static_cast<float>(numbers[2]), static_cast<float>(numbers[3])};
         c.seconds = numbers[4];
@@ -159,13 +174,24 @@ std::optional<DriverScript> DriverScript::parse(std::istream& in, const std::str
     return script;
 }
 
+std::string DriverScript::fileProblem(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (!std::filesystem::exists(status)) return "the script " + file.string() + " does not exist";
+    if (std::filesystem::is_directory(status)) return "the script " + file.string() + " is a folder, not a file";
+    if (!std::ifstream(file)) return "cannot read the script " + file.string();
+    return {};
+}
+
 std::optional<DriverScript> DriverScript::load(const std::filesystem::path& file, std::string& error) {
+    if (error = fileProblem(file); !error.empty()) return std::nullopt;
     std::ifstream in(file);
-    if (!in) {
-        error = "cannot read the script " + file.string();
+    auto script = parse(in, file.string(), error);
+    if (script && in.bad()) {
+        error = "cannot read the script " + file.string() + " to its end";
         return std::nullopt;
     }
-    return parse(in, file.string(), error);
+    return script;
 }
 
 ScriptRunner::ScriptRunner(DriverScript script) : script_(std::move(script)) {}

@@ -42,6 +42,8 @@ class DriverScript {
 public:
     // sourceName names the script in error messages.
     static std::optional<DriverScript> parse(std::istream& in, const std::string& sourceName, std::string& error);
+    // Why file cannot be read as a script (missing, a folder, no permission); empty when it can.
+    static std::string fileProblem(const std::filesystem::path& file);
     static std::optional<DriverScript> load(const std::filesystem::path& file, std::string& error);
 
     const std::vector<ScriptCommand>& commands() const { return commands_; }

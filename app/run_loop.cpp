@@ -2,10 +2,11 @@
 
 #include "ads/ads.h"
 #include "app/app_shell.h"
+#include "app/decor.h"
 #include "app/desktop_window.h"
 #include "app/driver_script.h"
 #include "app/globals.h"
-#include "screens/kiosk.h"
+#include "app/sound.h"
 #include "engine/assets.h"
 #include "engine/director.h"
 #include "engine/engine.h"
@@ -14,6 +15,7 @@
 #include "engine/view.h"
 #include "play/game_play.h"
 #include "play/target_zones.h"
+#include "screens/kiosk.h"
 
 #if __has_include("app/autoplay.h")
 #include "app/autoplay.h"
@@ -196,6 +198,25 @@ int runAutoplay([[maybe_unused]] AppShell& app, [[maybe_unused]] const CommandLi
 #endif
 }
 
+// Empty when folder can hold the game's assets; otherwise why not. Warns once when it is a folder that lacks
+// the files every run opens (the music and the decoration strips), so that a wrong folder is not only told by one
+// warning per missing file.
+std::string checkAssetFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    const std::string where = "the asset folder " + folder.string();
+    const auto status = std::filesystem::status(folder, ec);
+    if (!std::filesystem::exists(status)) return where + " does not exist (give the right one with --assets DIR)";
+    if (!std::filesystem::is_directory(status)) return where + " is not a folder (give the right one with --assets DIR)";
+    std::filesystem::directory_iterator list(folder, ec);
+    if (ec) return "cannot read " + where + ": " + ec.message();
+    const bool hasMusic = std::filesystem::is_regular_file(folder / kMusicFile, ec);
+    const bool hasStrip = std::filesystem::is_regular_file(folder / decor::kStripPicture, ec);
+    if (!hasMusic && !hasStrip)
+        std::cerr << "warning: " << where << " looks empty or wrong: it has neither " << kMusicFile << " nor "
+                  << decor::kStripPicture << "; pictures will show as placeholders and the game stays silent\n";
+    return {};
+}
+
 int launchAndRun(const CommandLine& options, std::optional<DriverScript> script) {
     engine::Director& d = director();
     launchGame(options);
@@ -276,18 +297,26 @@ int runGame(const CommandLine& options, const std::filesystem::path& executable)
 
     std::optional<DriverScript> script;
     if (!options.script.empty()) {
-        std::string error;
+        std::string error = DriverScript::fileProblem(options.script);
+        if (!error.empty()) {
+            std::cerr << "sortmatch: " << error << "\n";
+            return kBadCommandLineExit;
+        }
         script = DriverScript::load(options.script, error);
         if (!script) {
             std::cerr << "sortmatch: " << error << "\n";
             return kRunFailedExit;
         }
     }
+    engine::EngineConfig config = engineConfigFor(options, executable);
+    if (std::string error = checkAssetFolder(config.assetRoot); !error.empty()) {
+        std::cerr << "sortmatch: " << error << "\n";
+        return kBadCommandLineExit;
+    }
 
     if (options.seed) std::srand(*options.seed);
     zones::setOutlined(options.showZones);
 
-    engine::EngineConfig config = engineConfigFor(options, executable);
     if (!options.headless) placeDesktopWindow(config, options);
 
     int status = 0;

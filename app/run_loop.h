@@ -11,6 +11,9 @@
 // With --kiosk the window is fullscreen and its close goes to the grown-up's gate (screens/kiosk.h).
 // SORTMATCH_FRAME_LOG=FILE makes a window run log each frame's duration and scene (for the benchmarks).
 //
+// Before anything starts, a --script that is not a readable file or an asset folder that is not a readable folder
+// ends the run with a message and kBadCommandLineExit; an asset folder without the music and the strips is
+// warned about once.
 // Exit status: 0 done; kRunFailedExit when a script line could not be carried out, no window could be opened,
 // or the bot got stuck (the bot's own code); kMissingAssetsExit with --strict-assets when any asset was missing.
 #pragma once

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <fstream>
@@ -36,6 +37,29 @@ SDL_Surface* makePlaceholder() {
         }
     }
     return s;
+}
+
+// Why the picture at path must not be decoded, from its first bytes alone; empty when it may be. Only PNG files
+// are pictures here, and their header (the IHDR chunk right after the signature) gives the size.
+std::string pictureRefusal(const std::filesystem::path& path) {
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    unsigned char head[24] = {};
+    std::ifstream in(path, std::ios::binary);
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    if (in.gcount() < static_cast<std::streamsize>(sizeof head) || !std::equal(kSignature, kSignature + 8, head) ||
+        !std::equal(head + 12, head + 16, "IHDR"))
+        return "not a PNG picture";
+    auto bigEndian = [&](int at) {
+        return std::uint32_t{head[at]} << 24 | std::uint32_t{head[at + 1]} << 16 | std::uint32_t{head[at + 2]} << 8 |
+               std::uint32_t{head[at + 3]};
+    };
+    const std::uint32_t w = bigEndian(16), h = bigEndian(20);
+    const std::string size = std::to_string(w) + " x " + std::to_string(h) + " pixels";
+    if (w > kMaxPictureSide || h > kMaxPictureSide)
+        return size + ", more than " + std::to_string(kMaxPictureSide) + " a side";
+    if (static_cast<long long>(w) * h > kMaxPicturePixels)
+        return size + ", more than " + std::to_string(kMaxPicturePixels / 1'000'000) + " million in all";
+    return {};
 }
 
 bool allOpaque(const SDL_Surface* s) {
@@ -231,6 +255,8 @@ std::shared_ptr<Picture> Assets::picture(const std::string& name) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
         reportMissing(name);
+    } else if (const std::string refusal = pictureRefusal(path); !refusal.empty()) {
+        reportMissing(name, refusal);
     } else {
         pic->reload = [path] {
             bool opaque = false;

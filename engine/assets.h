@@ -7,7 +7,9 @@
 //   Engine::get().assets().releaseUnused();                  // at a scene change: drops pictures nobody holds
 //
 // A missing or unreadable asset is reported once per name: a warning on stderr naming the file, an entry in
-// missing(), and with strict assets an error line, and hasErrors() turns true.
+// missing(), and with strict assets an error line, and hasErrors() turns true. A picture is only decoded when it
+// is a PNG whose header gives at most kMaxPictureSide pixels a side and kMaxPicturePixels in all; anything else
+// is refused unread, reported the same way, and shows the placeholder.
 //
 // Loading: picture() reads the size from the PNG header at once and leaves the decoding for later. With decoding
 // ahead (in a window) a loader thread decodes it at once, so a scene built before it comes in has its pixels
@@ -29,6 +31,9 @@ struct SDL_Texture;
 struct SDL_Renderer;
 
 namespace engine {
+
+inline constexpr int kMaxPictureSide = 8192;
+inline constexpr long long kMaxPicturePixels = 64'000'000;
 
 struct PictureDecode;
 class PictureLoader;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <unordered_map>
 
@@ -37,6 +38,32 @@ struct Audio::Device {
 namespace {
 
 constexpr int kChannels = 16;
+
+// Why an ".mp3" file must not reach the mixer's decoders, from its first bytes; empty when it may. Some files that
+// hold no MPEG audio at all (an ID3 tag alone, say) make a decoder fail without giving back all it took, so a
+// file must show a valid frame header after its tags.
+std::string soundRefusal(const std::filesystem::path& path) {
+    if (path.extension() != ".mp3") return {};
+    constexpr std::size_t kLook = 64 * 1024;   // tags and padding before the first frame, at most
+    std::string head(kLook, '\0');
+    std::ifstream in(path, std::ios::binary);
+    in.read(head.data(), static_cast<std::streamsize>(kLook));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(head[i]); };
+    std::size_t at = 0;
+    while (at + 10 <= head.size() && head.compare(at, 3, "ID3") == 0) {
+        const std::size_t size = std::size_t{byte(at + 6)} << 21 | std::size_t{byte(at + 7)} << 14 |
+                                 std::size_t{byte(at + 8)} << 7 | byte(at + 9);
+        at += 10 + size + ((byte(at + 5) & 0x10) ? 10 : 0);   // header, tag, footer
+    }
+    for (; at + 4 <= head.size(); ++at) {
+        const unsigned char b1 = byte(at + 1), b2 = byte(at + 2);
+        const bool sync = byte(at) == 0xFF && (b1 & 0xE0) == 0xE0;
+        const bool valid = ((b1 >> 3) & 3) != 1 && ((b1 >> 1) & 3) != 0 && (b2 >> 4) != 15 && ((b2 >> 2) & 3) != 3;
+        if (sync && valid) return {};
+    }
+    return "no MPEG audio frame in it";
+}
 
 // The sound server this session runs (its socket is there), else ALSA when there is a sound card: the one
 // back-end worth trying, so no time goes on probing back-ends that are not there (starting and stopping SDL's
@@ -139,6 +166,10 @@ void Audio::playBackgroundMusic(const std::string& file, bool loop) {
         device_->musicFile = file;
         std::filesystem::path path = assets_.pathOf(file);
         if (path.empty()) return;
+        if (const std::string refusal = soundRefusal(path); !refusal.empty()) {
+            assets_.reportMissing(file, refusal);
+            return;
+        }
         device_->music = Mix_LoadMUS(path.string().c_str());
         if (!device_->music) {
             assets_.reportMissing(file, Mix_GetError());
@@ -185,7 +216,9 @@ int Audio::playEffect(const std::string& file, bool loop, float pitch, float pan
     if (found == device_->chunks.end()) {
         Mix_Chunk* chunk = nullptr;
         std::filesystem::path path = assets_.pathOf(file);
-        if (!path.empty()) {
+        if (const std::string refusal = path.empty() ? "" : soundRefusal(path); !refusal.empty()) {
+            assets_.reportMissing(file, refusal);
+        } else if (!path.empty()) {
             chunk = Mix_LoadWAV(path.string().c_str());  // decodes the whole file now
             if (!chunk) assets_.reportMissing(file, Mix_GetError());
         }
@@ -211,6 +244,7 @@ int Audio::playEffect(const std::string& file, bool loop, float pitch, float pan
 }
 
 void Audio::pauseAllEffects() {
+    recordControl("pause");
     if (device_ && device_->playing) Mix_Pause(-1);
     if (effectsPaused_) return;
     update();
@@ -220,6 +254,7 @@ void Audio::pauseAllEffects() {
 }
 
 void Audio::resumeAllEffects() {
+    recordControl("resume");
     if (device_ && device_->playing) Mix_Resume(-1);
     if (!effectsPaused_) return;
     update();
@@ -229,6 +264,7 @@ void Audio::resumeAllEffects() {
 }
 
 void Audio::stopAllEffects() {
+    recordControl("stop");
     if (device_ && device_->playing) Mix_HaltChannel(-1);
     update();
     voiceEnds_.clear();

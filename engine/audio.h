@@ -15,8 +15,8 @@
 // moves with the engine clock, frame by frame, so a headless run ducks exactly as a real one.
 //
 // Records (for the state dump): the music file, state ("playing", "paused", "stopped" or "none"), loop flag and
-// gain in dB (0, or below while ducked), and every effect played since start with the engine time it was
-// played at.
+// gain in dB (0, or below while ducked), every effect played since start with the engine time it was played at,
+// and every pause, resume and stop of all effects ("pause", "resume", "stop") in order.
 #pragma once
 
 #include <filesystem>
@@ -35,6 +35,11 @@ struct EffectRecord {
     // As asked for. Pitch is kept for the record only: the mixer plays every effect at its own pitch.
     bool loop = false;
     float pitch = 1, pan = 0, gain = 1;
+};
+
+struct EffectControlRecord {
+    std::string call;  // "pause", "resume" or "stop"
+    double t = 0;
 };
 
 struct MusicRecord {
@@ -94,6 +99,7 @@ public:
 
     const MusicRecord& music() const { return music_; }
     const std::vector<EffectRecord>& effects() const { return effects_; }
+    const std::vector<EffectControlRecord>& effectControls() const { return effectControls_; }
 
 private:
     struct Device;
@@ -107,6 +113,8 @@ private:
     std::unique_ptr<Device> device_;
     MusicRecord music_;
     std::vector<EffectRecord> effects_;
+    std::vector<EffectControlRecord> effectControls_;
+    void recordControl(const char* call) { effectControls_.push_back({call, clock_ ? clock_() : 0.0}); }
     // Engine times at which the voices now sounding end (infinity for a looping one); while effects are
     // paused, the time each had left.
     std::vector<double> voiceEnds_;

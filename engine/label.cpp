@@ -21,7 +21,16 @@ struct RenderedText {
     Picture picture;  // the text as one RGBA32 surface; its texture is made on first draw
 };
 
+extern const unsigned char kFallbackFontData[];
+extern const std::size_t kFallbackFontSize;
+
 namespace {
+
+// Larger sizes would only make surfaces too big to draw.
+constexpr float kMaxFontPoints = 1000;
+
+// The key under which the font compiled into the engine is cached.
+const std::string kFallbackFontKey = "<built-in font>";
 
 // Open fonts by (file path, point size), shared by every label of the process.
 class FontCache {
@@ -37,7 +46,11 @@ public:
         auto it = fonts_.find(key);
         if (it != fonts_.end()) return it->second;
         if (!started_) started_ = TTF_Init() == 0;
-        TTF_Font* font = started_ ? TTF_OpenFont(path.c_str(), size) : nullptr;
+        TTF_Font* font = nullptr;
+        if (started_ && path == kFallbackFontKey)
+            font = TTF_OpenFontRW(SDL_RWFromConstMem(kFallbackFontData, static_cast<int>(kFallbackFontSize)), 1, size);
+        else if (started_)
+            font = TTF_OpenFont(path.c_str(), size);
         fonts_.emplace(key, font);
         return font;
     }
@@ -173,14 +186,16 @@ void Label::layout() {
     else setContentSize({});
     if (!Engine::exists()) return;
 
-    std::filesystem::path path = Engine::get().assets().pathOf(font_);
-    if (path.empty()) return;
-    const int points = std::max(1, static_cast<int>(std::lround(size_)));
-    TTF_Font* font = fonts().get(path.string(), points);
-    if (!font) {
-        Engine::get().assets().reportMissing(font_, TTF_GetError());
-        return;
+    Assets& assets = Engine::get().assets();
+    const int points = std::isfinite(size_) ? static_cast<int>(std::clamp(std::round(size_), 1.0f, kMaxFontPoints)) : 1;
+    TTF_Font* font = nullptr;
+    if (!assets.exists(font_)) {
+        assets.reportMissing(font_, "not found; labels use the built-in font");
+    } else if (font = fonts().get((assets.root() / font_).string(), points); !font) {
+        assets.reportMissing(font_, std::string(TTF_GetError()) + "; labels use the built-in font");
     }
+    if (!font) font = fonts().get(kFallbackFontKey, points);
+    if (!font) return;
     TTF_SetFontStyle(font, bold_ ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
     TTF_SetFontOutline(font, 0);
 

@@ -8,7 +8,7 @@
 //
 // With a text box the content size is the box and the text wraps inside it; without one the content size is
 // the rendered text's extent. Anchor (0.5, 0.5). A font that cannot be loaded is reported once like a missing
-// picture and the label draws nothing (its content size stays the box, or 0 x 0).
+// picture, and its labels draw in the font built into the engine instead. Sizes are rounded to 1..1000 points.
 #pragma once
 
 #include "engine/node.h"

@@ -37,6 +37,11 @@ struct ParticleDescription {
 
 namespace {
 
+// Per-second changes divide by the lifespan: shorter lives would make them overflow.
+constexpr float kShortestParticleLife = 0.001f;
+// A particle never grows beyond a few screens: larger quads only cost the renderer memory.
+constexpr float kMaxParticleSize = 4096;
+
 // Reads the root <dict> of a property list into the description; false when the file is not one.
 bool parseDescription(const std::filesystem::path& path, ParticleDescription& d, std::string& why) {
     pugi::xml_document doc;
@@ -55,11 +60,15 @@ bool parseDescription(const std::filesystem::path& path, ParticleDescription& d,
         pugi::xml_node value = key.next_sibling();
         if (value) values[key.text().get()] = value;
     }
+    // Every number is clamped to a range that single-precision particles and integer counts can hold; one that is
+    // not a number keeps its default.
     auto num = [&](const char* name, double& out) {
         auto it = values.find(name);
         if (it == values.end()) return;
         std::string tag = it->second.name();
-        if (tag == "real" || tag == "integer") out = it->second.text().as_double(out);
+        if (tag != "real" && tag != "integer") return;
+        const double v = it->second.text().as_double(out);
+        if (!std::isnan(v)) out = std::clamp(v, -kMaxParticleValue, kMaxParticleValue);
     };
     auto flag = [&](const char* name, bool& out) {
         auto it = values.find(name);
@@ -76,7 +85,7 @@ bool parseDescription(const std::filesystem::path& path, ParticleDescription& d,
     d.texture = tex->second.text().get();
     double maxParticles = d.maxParticles;
     num("maxParticles", maxParticles);
-    d.maxParticles = std::max(0, static_cast<int>(maxParticles));
+    d.maxParticles = static_cast<int>(std::clamp(maxParticles, 0.0, static_cast<double>(kMaxParticles)));
     num("duration", d.duration);
     num("emissionRate", d.emissionRate);
     num("particleLifespan", d.life);
@@ -182,7 +191,7 @@ void ParticleSystem::frameUpdate(double dt) {
         p.vy += static_cast<float>(d.gravityY) * fdt;
         p.x += p.vx * fdt;
         p.y += p.vy * fdt;
-        p.size = std::max(0.0f, p.size + p.sizeDelta * fdt);
+        p.size = std::clamp(p.size + p.sizeDelta * fdt, 0.0f, kMaxParticleSize);
         p.rot += p.rotDelta * fdt;
         for (int k = 0; k < 4; ++k) p.color[k] = std::clamp(p.color[k] + p.colorDelta[k] * fdt, 0.0f, 1.0f);
         ++i;
@@ -194,6 +203,8 @@ void ParticleSystem::frameUpdate(double dt) {
         auto vary = [&](double base, double var) { return static_cast<float>(base + var * spread(rng)); };
         const double rate = d.emissionRate;
         if (rate > 0) s.emitCounter += dt * rate;
+        // Never more attempts in one frame than the emitter can hold, even when lives too short are skipped.
+        s.emitCounter = std::min(s.emitCounter, static_cast<double>(d.maxParticles) + 1.0);
         while (s.emitCounter >= 1.0 && static_cast<int>(s.particles.size()) < d.maxParticles) {
             s.emitCounter -= 1.0;
             Particle p{};
@@ -204,9 +215,9 @@ void ParticleSystem::frameUpdate(double dt) {
             p.vx = std::cos(angle) * speed;
             p.vy = std::sin(angle) * speed;
             p.life = std::max(0.0f, vary(d.life, d.lifeVar));
-            if (p.life <= 0) continue;
-            p.size = std::max(0.0f, vary(d.startSize, d.startSizeVar));
-            float endSize = d.endSize < 0 ? p.size : std::max(0.0f, vary(d.endSize, d.endSizeVar));
+            if (p.life < kShortestParticleLife) continue;
+            p.size = std::clamp(vary(d.startSize, d.startSizeVar), 0.0f, kMaxParticleSize);
+            float endSize = d.endSize < 0 ? p.size : std::clamp(vary(d.endSize, d.endSizeVar), 0.0f, kMaxParticleSize);
             p.sizeDelta = (endSize - p.size) / p.life;
             p.rot = vary(d.rotStart, d.rotStartVar);
             p.rotDelta = (vary(d.rotEnd, d.rotEndVar) - p.rot) / p.life;

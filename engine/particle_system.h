@@ -20,6 +20,8 @@
 //   finishColorRed/Green/Blue/Alpha (1, 1, 1, 0), finishColorVarianceRed/Green/Blue/Alpha (0)
 //   blendAdditive (<true/> or <false/>, false)  autoRemoveOnFinish (true)
 // A file that cannot be read or parsed is reported like a missing picture and the emitter emits nothing.
+// maxParticles is clamped to 0..kMaxParticles and every other number to +-kMaxParticleValue (NaN: the default),
+// so that no value from a file overflows a float or an int; particles are at most 4096 units across.
 #pragma once
 
 #include "engine/node.h"
@@ -28,6 +30,9 @@
 #include <string>
 
 namespace engine {
+
+inline constexpr int kMaxParticles = 10000;
+inline constexpr double kMaxParticleValue = 1e6;
 
 struct ParticleDescription;
 

@@ -75,5 +75,7 @@ void LevelBackScreen::onKeyReleased(const KeyEvent& key) {
     if (key.key != Key::Back) return;
     CustomClass::ShowBannerAd();
     CustomClass::HideNativeBannerAd();
+    // As No: the effects paused when the confirmation opened sound on.
+    Engine::get().audio().resumeAllEffects();
     Engine::get().director().popScene();
 }

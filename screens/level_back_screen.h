@@ -6,7 +6,8 @@
 //               scene stack (the paused play scene is released too) under a 0.5 s fade;
 //   more-games  click, the more-apps page (behind the grown-up's gate when it is on); the confirmation stays;
 //   No          banner back, "home" ad away, effects resumed, click, pop back to the paused level.
-// The Back key (not Backspace) pops silently: banner back, "home" ad away, no click, effects stay paused.
+// The Back key (not Backspace) pops silently: banner back, "home" ad away, no click, and the paused effects resume as
+// with No.
 // Opening it pauses all effects, hides the banner and shows the "home" ad.
 //
 //   director.pushScene(LevelBackScreen::createScene());

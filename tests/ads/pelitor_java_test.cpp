@@ -246,20 +246,34 @@ TEST_F(PelitorJava, MissingMethodsAndThrowingMethodsDoNothingAndLaterCallsWork) 
         [] { Pelitor::showIconAd(100.0f, 100.0f, 50.0f, 50.0f); },
         [] { Pelitor::hideIconAd(); },
     };
-    for (std::size_t i = 0; i < std::size(absentOrThrowing); ++i) {
-        SCOPED_TRACE("case " + std::to_string(i));
-        absentOrThrowing[i]();
-        EXPECT_FALSE(env->ExceptionCheck());
+    ::testing::internal::CaptureStderr();
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = 0; i < std::size(absentOrThrowing); ++i) {
+            SCOPED_TRACE("case " + std::to_string(i));
+            absentOrThrowing[i]();
+            EXPECT_FALSE(env->ExceptionCheck());
+        }
     }
+    // A missing method is named once, however often it is called; a method that throws is not missing.
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string missing = "warning: Java method sortmatch/test/PartialAds.bannerHeight()Ljava/lang/String; "
+                                "not found; calls to it do nothing\n";
+    EXPECT_NE(err.find(missing), std::string::npos) << err;
+    EXPECT_EQ(err.find(missing, err.find(missing) + 1), std::string::npos) << "twice: " << err;
+    EXPECT_EQ(err.find("isAlertADLoaded"), std::string::npos) << err;
+    EXPECT_EQ(err.find("moreApps"), std::string::npos) << err;
     Pelitor::showMoreApps();
     EXPECT_EQ(recorder.takeCalls(), "PartialAds.moreApps()");
-    EXPECT_EQ(ads::callLog().size(), std::size(absentOrThrowing) + 1) << "every call is logged all the same";
+    EXPECT_EQ(ads::callLog().size(), 2 * std::size(absentOrThrowing) + 1) << "every call is logged all the same";
 }
 
 TEST_F(PelitorJava, AMissingClassDoesNothingAndTheRightClassWorksAfterwards) {
     ads::configureJava(SORTMATCH_ADS_TEST_CLASSPATH, "sortmatch/test/NoSuchClass");
+    ::testing::internal::CaptureStderr();
     Pelitor::showMoreApps();
     EXPECT_FALSE(Pelitor::isAlertADLoaded());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "warning: Java class sortmatch/test/NoSuchClass not found; the ad calls into it do nothing\n");
     EXPECT_FALSE(ads::javaEnvironment()->ExceptionCheck());
     ads::configureJava(SORTMATCH_ADS_TEST_CLASSPATH, kRecordingClass);
     Pelitor::showMoreApps();

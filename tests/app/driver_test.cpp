@@ -99,6 +99,15 @@ TEST(DriverScriptTest, UnreadableLinesAreNamed) {
         {"setting isVoiceOn maybe\n", "line 1:"},
         {"wait 1\ndump\n", "line 2:"},
         {"background now\n", "line 1:"},
+        {"wait 1\nwait 1e300\n", "line 2: wait needs a time from 0 to 86400 seconds"},
+        {"wait 86400.5\n", "line 1: wait needs a time from 0 to 86400"},
+        {"wait nan\n", "line 1: 'nan' is not a number"},
+        {"wait inf\n", "line 1: 'inf' is not a number"},
+        {"wait -0.1\n", "line 1: wait needs a time from 0"},
+        {"drag 1 1 2 2 1e300\n", "line 1: drag needs a time from 0 to 86400"},
+        {"drag 1 1 2 2 -1\n", "line 1: drag needs a time"},
+        {"tap 1e300 5\n", "line 1: a coordinate must lie within"},
+        {"drag 0 0 -2e6 0 1\n", "line 1: a coordinate must lie within"},
     };
     for (const auto& [text, fragment] : cases) {
         std::istringstream in(text);
@@ -257,8 +266,44 @@ TEST_F(RunExitTest, ScriptFailuresAndMissingAssetsSetTheExitStatus) {
     std::filesystem::create_directories(dir() / "empty");
     const auto noAssets = [this](CommandLine& c) { c.assets = dir() / "empty"; };
     const auto strictNoAssets = [&](CommandLine& c) { noAssets(c), c.strictAssets = true; };
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(runHeadless("ok.txt", "wait 0.5\n", noAssets), 0);
+    const std::string warned = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(runHeadless("ok.txt", "wait 0.5\n", strictNoAssets), kMissingAssetsExit);
+    const std::string once = "the asset folder " + (dir() / "empty").string() + " looks empty or wrong";
+    EXPECT_NE(warned.find(once), std::string::npos) << warned;
+    EXPECT_EQ(warned.find(once, warned.find(once) + 1), std::string::npos) << "said twice: " << warned;
+}
+
+// A script or asset folder that cannot be used stops the run before the game starts.
+TEST_F(RunExitTest, ScriptAndAssetOptionsThatCannotBeUsedStopBeforeTheGameStarts) {
+    std::filesystem::create_directories(dir() / "a folder");
+    writeFile("plain.txt", "not a folder");
+    struct Case {
+        std::function<void(CommandLine&)> adjust;
+        std::string message;
+    } const cases[] = {
+        {[this](CommandLine& c) { c.script = dir() / "a folder"; },
+         "the script " + (dir() / "a folder").string() + " is a folder, not a file"},
+        {[this](CommandLine& c) { c.script = dir() / "nothere.txt"; },
+         "the script " + (dir() / "nothere.txt").string() + " does not exist"},
+        {[this](CommandLine& c) { c.assets = dir() / "nothere"; },
+         "the asset folder " + (dir() / "nothere").string() + " does not exist"},
+        {[this](CommandLine& c) { c.assets = dir() / "plain.txt"; },
+         "the asset folder " + (dir() / "plain.txt").string() + " is not a folder"},
+        {[this](CommandLine& c) { c.assets.clear(); },   // the default: beside an executable that has none
+         "the asset folder " + (dir() / "assets").string() + " does not exist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(runHeadless("ok.txt", "setting isVoiceOn false\n", c.adjust), kBadCommandLineExit);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err, "sortmatch: " + c.message + (c.message.find("asset") != std::string::npos
+                                                        ? " (give the right one with --assets DIR)\n"
+                                                        : "\n"));
+        EXPECT_FALSE(std::filesystem::exists(dataDir() / "settings.json")) << "the game started";
+    }
 }
 
 TEST_F(RunExitTest, StartOptionBeginsInAPlaySceneOfThatLevel) {

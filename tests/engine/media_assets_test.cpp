@@ -62,6 +62,48 @@ TEST_F(MediaEngine, MissingPictureGivesPlaceholderAndOneWarning) {
     }
 }
 
+// The size in a PNG header is checked before anything is decoded: a picture over the limits is refused with its
+// size named and shows the placeholder; one at the limit loads.
+TEST_F(MediaEngine, OversizedPicturesAreRefusedBeforeDecoding) {
+    start();
+    writePicture("edge.png", engine::kMaxPictureSide, 2, {255, 0, 0, 255}, {0, 0, 255, 255});
+    // A header claims the size; the rest of the file is a tiny picture's (never read).
+    auto claim = [&](const std::string& name, std::uint32_t w, std::uint32_t h) {
+        writePicture(name, 4, 4, {255, 0, 0, 255}, {0, 0, 255, 255});
+        std::fstream f(dir / "assets" / name, std::ios::binary | std::ios::in | std::ios::out);
+        const unsigned char size[8] = {static_cast<unsigned char>(w >> 24), static_cast<unsigned char>(w >> 16),
+                                       static_cast<unsigned char>(w >> 8),  static_cast<unsigned char>(w),
+                                       static_cast<unsigned char>(h >> 24), static_cast<unsigned char>(h >> 16),
+                                       static_cast<unsigned char>(h >> 8),  static_cast<unsigned char>(h)};
+        f.seekp(16);
+        f.write(reinterpret_cast<const char*>(size), 8);
+    };
+    struct Case {
+        const char* name;
+        std::uint32_t w, h;
+        const char* why;
+    } const cases[] = {
+        {"wide.png", engine::kMaxPictureSide + 1, 1, "8193 x 1 pixels, more than 8192 a side"},
+        {"tall.png", 1, engine::kMaxPictureSide + 1, "1 x 8193 pixels, more than 8192 a side"},
+        {"area.png", 8000, 8001, "8000 x 8001 pixels, more than 64 million in all"},
+        {"huge.png", 65535, 65535, "65535 x 65535 pixels, more than 8192 a side"},
+    };
+    for (const Case& c : cases) claim(c.name, c.w, c.h);
+    writeFile("short.png", "\x89PNG\r\n\x1a\n");
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(eng->assets().picture("edge.png")->placeholder);
+    EXPECT_EQ(eng->assets().picture("edge.png")->width, engine::kMaxPictureSide);
+    for (const Case& c : cases) EXPECT_TRUE(eng->assets().picture(c.name)->placeholder) << c.name;
+    EXPECT_TRUE(eng->assets().picture("short.png")->placeholder);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    for (const Case& c : cases)
+        EXPECT_NE(err.find(std::string("\"") + c.name + "\" could not be loaded (" + c.why + ")"), std::string::npos)
+            << err;
+    EXPECT_NE(err.find("\"short.png\" could not be loaded (not a PNG picture)"), std::string::npos) << err;
+    EXPECT_EQ(eng->assets().missing().size(), 5u);
+}
+
 // Decoded ahead or on first draw, a picture shows the same pixels and keeps no decoded copy once it has a
 // texture; pictures dropped before their decode ran (or while it runs) are freed; a lost texture comes back.
 TEST_F(MediaEngine, DecodedAheadOrOnFirstDrawTheSamePixelsAndNoCopyKept) {

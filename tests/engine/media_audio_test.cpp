@@ -97,6 +97,41 @@ TEST_F(MediaEngine, MusicStatesAreRecorded) {
     EXPECT_EQ(eng->assets().missing(), (std::vector<std::string>{"nomusic.mp3", "broken.mp3"}));
 }
 
+// An ".mp3" without any MPEG audio frame (an ID3 tag alone, text, nothing) never reaches the decoders: it is
+// reported once and stays silent, as effect and as music; one with a frame after its tag is decoded as usual.
+TEST_F(MediaEngine, Mp3FilesWithoutAudioFramesAreRefusedBeforeDecoding) {
+    start();
+    auto id3 = [](std::size_t tagSize) {   // an ID3v2.3 header for a tag of tagSize zero bytes
+        std::string t = "ID3\x03";
+        t += std::string("\0\0", 2);
+        for (int shift : {21, 14, 7, 0}) t.push_back(static_cast<char>((tagSize >> shift) & 0x7F));
+        return t + std::string(tagSize, '\0');
+    };
+    const std::string refused[] = {"tagonly.mp3", "empty.mp3", "text.mp3", "badheader.mp3"};
+    writeFile("tagonly.mp3", id3(62));   // 72 bytes
+    writeFile("empty.mp3", "");
+    writeFile("text.mp3", "this is not a sound at all");
+    writeFile("badheader.mp3", id3(10) + "\xff\xff\xff\xff");   // sync bits, but every field reserved
+    writeFile("tagged.mp3", id3(20) + "\xff\xfb\x90\x64" + std::string(413, '\0'));   // a silent layer III frame
+    writeFile("garbage.wav", std::string(2048, '\x5a'));   // not checked beforehand: the decoder refuses it
+
+    engine::Audio& audio = eng->audio();
+    ::testing::internal::CaptureStderr();
+    for (const std::string& name : refused) audio.playEffect(name);
+    audio.playBackgroundMusic("tagonly.mp3", true);
+    audio.playEffect("tagged.mp3");
+    audio.playEffect("garbage.wav");
+    audio.playEffect("garbage.wav");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    for (const std::string& name : refused)
+        EXPECT_NE(err.find("\"" + name + "\" could not be loaded (no MPEG audio frame in it)"), std::string::npos)
+            << err;
+    EXPECT_EQ(err.find("tagged.mp3\" could not be loaded (no MPEG"), std::string::npos) << err;
+    EXPECT_NE(err.find("\"garbage.wav\" could not be loaded ("), std::string::npos) << err;
+    EXPECT_EQ(err.find("\"garbage.wav\" could not be loaded (no MPEG"), std::string::npos) << err;
+    EXPECT_EQ(eng->assets().missing().size(), 5u + (err.find("tagged.mp3") != std::string::npos));
+}
+
 namespace {
 
 // The music volume the mixer holds now, in dB against full volume.

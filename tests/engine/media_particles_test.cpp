@@ -101,3 +101,40 @@ TEST_F(MediaEngine, BrokenDescriptionsAreReportedAndEmitNothing) {
     EXPECT_EQ(eng->assets().missing(),
               (std::vector<std::string>{"notxml.plist", "notexture.plist", "absent.plist"}));
 }
+
+// Numbers far outside what an effect needs are clamped, so that no count or float conversion overflows (the
+// sanitizer pass checks float casts): at most kMaxParticles live at once, and the frame still draws.
+TEST_F(MediaEngine, ExtremeDescriptionValuesAreClamped) {
+    start();
+    writePicture("dot.png", 8, 8, {255, 255, 255, 255}, {255, 255, 255, 255});
+    struct Case {
+        const char* name;
+        const char* body;
+        int atMost;   // particles alive after the frames below
+    } const cases[] = {
+        {"max 1e12", "<key>maxParticles</key><real>1e12</real><key>emissionRate</key><real>1e300</real>",
+         engine::kMaxParticles},
+        {"max negative", "<key>maxParticles</key><integer>-5</integer>", 0},
+        {"max nan", "<key>maxParticles</key><real>nan</real><key>emissionRate</key><real>inf</real>", 100},
+        {"huge floats",
+         "<key>speed</key><real>1e300</real><key>startParticleSize</key><real>1e300</real>"
+         "<key>gravityx</key><real>-1e300</real><key>rotationEnd</key><real>1e300</real>"
+         "<key>sourcePositionVariancex</key><real>1e300</real><key>angle</key><real>1e300</real>",
+         100},
+        {"tiny life", "<key>particleLifespan</key><real>1e-30</real><key>finishParticleSize</key><real>1e6</real>",
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile("fx.plist", plist(std::string("<key>textureFileName</key><string>dot.png</string>") + c.body));
+        const std::string file = std::string("fx-") + std::to_string(&c - cases) + ".plist";
+        std::filesystem::copy_file(dir / "assets" / "fx.plist", dir / "assets" / file);
+        auto* fx = scene->addChild(engine::ParticleSystem::create(file));
+        fx->setPosition({1000, 600});
+        frames(3);
+        EXPECT_LE(fx->particleCount(), c.atMost);
+        EXPECT_NE(screenshot(), nullptr);
+        fx->removeFromParent();
+    }
+    EXPECT_TRUE(eng->assets().missing().empty());
+}

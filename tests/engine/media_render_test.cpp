@@ -1,6 +1,8 @@
 // Headless rendering: what the offscreen frame shows, checked by pixel colours at design points.
 #include "media_fixture.h"
 
+#include <array>
+
 #include "engine/assets.h"
 #include "engine/label.h"
 #include "engine/sprite.h"
@@ -168,11 +170,47 @@ TEST_F(MediaEngine, LabelSizes) {
     EXPECT_GT(bottom, 600);
     EXPECT_LT(left, 262);
 
-    // A missing font: reported, the label draws nothing and keeps its box.
-    auto* broken = scene->addChild(engine::Label::create("x", "nofont.ttf", 40, {50, 50}));
-    EXPECT_EQ(broken->contentSize(), (engine::Size{50, 50}));
-    ASSERT_FALSE(eng->assets().missing().empty());
-    EXPECT_EQ(eng->assets().missing().back(), "nofont.ttf");
+}
+
+// A missing or broken font is reported once, and its labels draw in the built-in font: the text still shows.
+TEST_F(MediaEngine, LabelsWithoutTheirFontUseTheBuiltInOne) {
+    start();
+    writeFile("broken.ttf", "not a font");
+    scene->addChild(engine::ColorLayer::create({0, 0, 0, 255}), -1);
+    ::testing::internal::CaptureStderr();
+    struct Case {
+        const char* font;
+        engine::Vec2 at;
+    } const cases[] = {{"nofont.ttf", {500, 600}}, {"broken.ttf", {1400, 600}}};
+    std::vector<engine::Label*> labels;
+    for (const Case& c : cases) {
+        auto* label = scene->addChild(engine::Label::create("Level", c.font, 80));
+        label->setPosition(c.at);
+        label->setTextColor({255, 255, 255, 255});
+        labels.push_back(label);
+        auto* boxed = scene->addChild(engine::Label::create("x", c.font, 40, {50, 50}));
+        EXPECT_EQ(boxed->contentSize(), (engine::Size{50, 50}));
+    }
+    labels[0]->setString("Level 2");   // laid out again: no second warning
+    frames(1);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(eng->assets().missing(), (std::vector<std::string>{"nofont.ttf", "broken.ttf"}));
+    for (const Case& c : cases) {
+        const std::string line = std::string("\"") + c.font + "\" could not be loaded";
+        EXPECT_NE(err.find(line), std::string::npos) << err;
+        EXPECT_EQ(err.find(line, err.find(line) + 1), std::string::npos) << "twice: " << err;
+    }
+    EXPECT_NE(err.find("labels use the built-in font"), std::string::npos) << err;
+    SDL_Surface* shot = screenshot();
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        SCOPED_TRACE(cases[i].font);
+        EXPECT_GT(labels[i]->contentSize().width, 120);
+        EXPECT_GT(labels[i]->contentSize().height, 40);
+        int lit = 0;
+        for (float x = cases[i].at.x - 150; x <= cases[i].at.x + 150; x += 3)
+            for (float y = cases[i].at.y - 40; y <= cases[i].at.y + 40; y += 3) lit += designPixel(shot, {x, y}).r > 128;
+        EXPECT_GT(lit, 20);
+    }
 }
 
 // The frame statistics overlay draws in the bottom-left corner only while it is switched on.
@@ -181,17 +219,31 @@ TEST_F(MediaEngine, FrameStatisticsShowOnlyWhenSwitchedOn) {
     installFont("font.ttf");
     scene->addChild(engine::ColorLayer::create(kBlue), -1);
     director().setStatsFont("font.ttf");
-    const auto cornerHasText = [&] {
+    // The box of everything not blue in the frame's bottom-left corner (640 x 120 pixels): {left, bottom gap, right, top} in pixels
+    // from the left and bottom edges; left > right when there is nothing.
+    const auto textBox = [&] {
         SDL_Surface* shot = screenshot();  // freed by the fixture
-        bool found = false;
-        for (int y = shot->h - 40; y < shot->h - 12 && !found; ++y)
-            for (int x = 12; x < 300 && !found; x += 2)
-                found = !sameColor(pixelAt(shot, {static_cast<float>(x), static_cast<float>(y)}), kBlue);
-        return found;
+        int left = shot->w, right = -1, bottom = shot->h, top = -1;
+        for (int y = shot->h - 120; y < shot->h; ++y)
+            for (int x = 0; x < 640; ++x)
+                if (!sameColor(pixelAt(shot, {static_cast<float>(x), static_cast<float>(y)}), kBlue)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    bottom = std::min(bottom, shot->h - 1 - y);
+                    top = std::max(top, shot->h - 1 - y);
+                }
+        return std::array<int, 4>{left, bottom, right, top};
     };
     frames(2);
-    EXPECT_FALSE(cornerHasText());
+    EXPECT_GT(textBox()[0], textBox()[2]) << "nothing drawn while switched off";
     director().setDisplayStats(true);
     frames(2);
-    EXPECT_TRUE(cornerHasText());
+    const std::array<int, 4> box = textBox();
+    // 12 pixels in from the left and bottom edges; the outline and the glyphs' side bearings take a few.
+    EXPECT_GE(box[0], 9);
+    EXPECT_LE(box[0], 14);
+    EXPECT_GE(box[1], 9);
+    EXPECT_LE(box[1], 16);
+    EXPECT_GT(box[2] - box[0], 150) << "a line of text";
+    EXPECT_LT(box[3] - box[1], 60) << "one line of text";
 }

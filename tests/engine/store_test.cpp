@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <fstream>
+#include <unistd.h>
 
 using namespace engine;
 
@@ -70,4 +73,147 @@ TEST(KeyValueStore, MissingFileIsSilentAndOtherValuesAreIgnored) {
     EXPECT_FALSE(store.getBool("isMusicOn", true));
     EXPECT_NE(readAll(dir / "sub" / "settings.json").find("volume"), std::string::npos);
     std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One state the settings file can be in when the game starts, and what the store must make of it.
+struct FileCase {
+    const char* name;
+    void (*prepare)(const fs::path& file);
+    KeyValueStore::Source source;
+    bool musicStoredOff;   // the stored isMusicOn false is honoured in this run
+    bool fileReplaced;     // the first write replaces the file
+    int warnings;          // lines on stderr for the load and two writes
+    bool keptAsCorrupt;    // the original bytes end up in settings.json.corrupt
+};
+
+constexpr const char* kMusicOff = R"({"isMusicOn": false})";
+
+void write(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+
+// A valid object padded with spaces to the given size.
+std::string paddedMusicOff(std::size_t size) {
+    std::string text = kMusicOff;
+    text.insert(text.size() - 1, size - text.size(), ' ');
+    return text;
+}
+
+const FileCase kFileCases[] = {
+    {"Missing", [](const fs::path&) {}, KeyValueStore::Source::NoFile, false, true, 0, false},
+    {"Empty", [](const fs::path& f) { write(f, ""); }, KeyValueStore::Source::Corrupt, false, true, 1, true},
+    {"Corrupt", [](const fs::path& f) { write(f, R"({"isMusicOn": false, "isVoi)"); }, KeyValueStore::Source::Corrupt,
+     false, true, 1, true},
+    {"AtTheSizeLimit", [](const fs::path& f) { write(f, paddedMusicOff(KeyValueStore::kMaxFileBytes)); },
+     KeyValueStore::Source::Loaded, true, true, 0, false},
+    {"OverTheSizeLimit", [](const fs::path& f) { write(f, paddedMusicOff(KeyValueStore::kMaxFileBytes + 1)); },
+     KeyValueStore::Source::Corrupt, false, true, 1, true},
+    {"AFolder", [](const fs::path& f) { fs::create_directory(f); }, KeyValueStore::Source::Unreadable, false, false, 2,
+     false},
+    {"ReadOnlyFile",
+     [](const fs::path& f) {
+         write(f, kMusicOff);
+         fs::permissions(f, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+     },
+     KeyValueStore::Source::Loaded, true, false, 1, false},
+    {"ReadOnlyFolder",
+     [](const fs::path& f) {
+         write(f, kMusicOff);
+         fs::permissions(f.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+     },
+     KeyValueStore::Source::Loaded, true, false, 1, false},
+};
+
+class SettingsFileState : public testing::TestWithParam<FileCase> {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("sortmatch-store-" + std::string(GetParam().name) + "-" +
+                                            std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "data");
+        file = root / "data" / "settings.json";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(root / "data", fs::perms::owner_all, ec);
+        fs::remove_all(root, ec);
+    }
+    // The file's bytes, or "<none>" / "<folder>".
+    std::string bytes(const fs::path& f) const {
+        if (fs::is_directory(f)) return "<folder>";
+        if (!fs::exists(f)) return "<none>";
+        return readAll(f);
+    }
+    fs::path root, file;
+};
+
+} // namespace
+
+TEST_P(SettingsFileState, KeepsWhatCannotBeReadAndWarnsOnce) {
+    const FileCase& c = GetParam();
+    c.prepare(file);
+    const std::string before = bytes(file);
+
+    testing::internal::CaptureStderr();
+    std::string after;
+    {
+        KeyValueStore store(file);
+        EXPECT_EQ(store.source(), c.source);
+        EXPECT_EQ(store.getBool("isMusicOn", true), !c.musicStoredOff);
+        store.setBool("isVoiceOn", false);
+        store.setBool("isVoiceOn", true);
+        EXPECT_TRUE(store.getBool("isVoiceOn", false)) << "kept in memory for this run";
+        EXPECT_EQ(store.saving(), c.fileReplaced);
+        after = bytes(file);
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(countLines(err), c.warnings) << err;
+    if (c.warnings > 0) {
+        EXPECT_NE(err.find(file.string()), std::string::npos) << err;
+    }
+
+    if (c.fileReplaced) {
+        const nlohmann::json written = nlohmann::json::parse(after);
+        EXPECT_EQ(written.value("isVoiceOn", false), true);
+        EXPECT_EQ(written.contains("isMusicOn"), c.musicStoredOff) << after;
+    } else {
+        EXPECT_EQ(after, before) << "left untouched";
+    }
+    fs::path kept = file;
+    kept += ".corrupt";
+    EXPECT_EQ(bytes(kept), c.keptAsCorrupt ? before : "<none>");
+    fs::path temp = file;
+    temp += ".tmp";
+    EXPECT_FALSE(fs::exists(temp));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsFileState, testing::ValuesIn(kFileCases),
+                         [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
+
+// Only an unprivileged process can be refused a read by permissions; a superuser reads the file, which has no
+// write bit, and so must still leave it alone.
+TEST(KeyValueStore, AFileWithoutPermissionsIsNeverOverwritten) {
+    const fs::path root = fs::temp_directory_path() / ("sortmatch-store-noperm-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    const fs::path file = root / "settings.json";
+    write(file, kMusicOff);
+    fs::permissions(file, fs::perms::none);
+    const bool privileged = ::geteuid() == 0;
+    testing::internal::CaptureStderr();
+    {
+        KeyValueStore store(file);
+        EXPECT_EQ(store.source(), privileged ? KeyValueStore::Source::Loaded : KeyValueStore::Source::Unreadable);
+        store.setBool("isMusicOn", true);
+        store.setBool("isVoiceOn", true);
+        EXPECT_TRUE(store.getBool("isMusicOn", false));
+        EXPECT_FALSE(store.saving());
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(countLines(err), privileged ? 1 : 2) << err;
+    fs::permissions(file, fs::perms::owner_read);
+    EXPECT_EQ(readAll(file), kMusicOff);
+    fs::remove_all(root);
 }

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
@@ -99,7 +101,7 @@ int indexOfCall(const json& dump, const std::string& call) {
 }
 
 TEST(Flow, LaunchToALevelAndBackWithAdsAndAudioInOrder) {
-    const fs::path dir = fs::temp_directory_path() / "sortmatch_flow_test";
+    const fs::path dir = fs::temp_directory_path() / ("sortmatch_flow_test_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "data");
 

@@ -11,6 +11,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -26,8 +27,10 @@ TEST_P(AutoplayTest, PlaysMainLevel1ToTheEndWithEveryObjectPlaced) {
     const std::filesystem::path art = SORTMATCH_TEST_ASSETS;
     if (c.realArt && !std::filesystem::exists(art / "LV_1_Sub_1_S_1_1.png")) GTEST_SKIP() << "no asset pack built";
     const auto dataDir = std::filesystem::temp_directory_path() /
-                         ("play_tests_autoplay_" + std::to_string(c.wrongPercent) + (c.realArt ? "_art" : ""));
+                         ("play_tests_autoplay_" + std::to_string(c.wrongPercent) + (c.realArt ? "_art_" : "_") +
+                          std::to_string(::getpid()));
     std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir / "none");   // an empty asset folder: every picture a placeholder
 
     std::vector<std::string> args = {"--headless", "--autoplay", "--start", "1.1", "--data-dir", dataDir.string(),
                                      "--seed", "5", "--assets", (c.realArt ? art : dataDir / "none").string()};

@@ -1,6 +1,13 @@
 #include "app/decor.h"
 #include "engine/sprite.h"
+#include "play/game_play.h"
 #include "screen_fixture.h"
+#include "screens/hello_world.h"
+#include "screens/level_back_screen.h"
+#include "screens/main_menu.h"
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -47,6 +54,99 @@ TEST_F(DecorTest, DoubleBackgroundStretchesTheLowerCopyOnly) {
     EXPECT_FLOAT_EQ(bg.stretched->scaleX(), 1.2f);
     EXPECT_FLOAT_EQ(bg.stretched->scaleY(), 1.0f);
     EXPECT_FLOAT_EQ(bg.plain->scaleX(), 1.0f);
+}
+
+// The children of parent in the order they are drawn: by z-order, then in the order they were added.
+std::vector<engine::Node*> drawOrder(const engine::Node& parent) {
+    std::vector<engine::Node*> order(parent.children().begin(), parent.children().end());
+    std::stable_sort(order.begin(), order.end(),
+                     [](const engine::Node* a, const engine::Node* b) { return a->localZOrder() < b->localZOrder(); });
+    return order;
+}
+
+std::string pictureOf(const engine::Node* node) {
+    const auto* sprite = dynamic_cast<const engine::Sprite*>(node);
+    return sprite ? sprite->picture() : std::string("(") + node->typeName() + ")";
+}
+
+// In every front-end scene the double background comes first and the strips right above it, beneath everything
+// else the scene shows.
+TEST_F(DecorTest, EveryFrontEndSceneDrawsBackgroundThenStripsBeneathTheRest) {
+    struct Case {
+        const char* scene;
+        std::function<engine::Node*()> open;   // runs the scene; returns the node that holds the decoration
+        const char* background;
+    };
+    const Case cases[] = {
+        {"title", [this] { return run(HelloWorld::create()); }, "mainBg.png"},
+        {"level select", [this] { return run(MainMenu::create()); }, "level_bg.png"},
+        {"play", [this] { return run(GamePlay::create()); }, "level_2_sub_1.png"},
+        {"quit confirmation",
+         [this]() -> engine::Node* {
+             auto* scene = run(LevelBackScreen::createScene());
+             return scene->children().front();
+         },
+         "level_2_sub_1.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        MainLevel = 2;
+        SubLevel = 1;
+        engine::Node* holder = c.open();
+        seconds(1.0);
+        const std::vector<engine::Node*> order = drawOrder(*holder);
+        ASSERT_GT(order.size(), 4u);
+        const std::string expected[] = {c.background, c.background, "Yello_LineBG.png", "Yello_LineBG.png"};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(pictureOf(order[i]), expected[i]) << "drawn " << i;
+            EXPECT_EQ(order[i]->localZOrder(), 0) << "drawn " << i;
+        }
+        EXPECT_FALSE(dynamic_cast<engine::Sprite*>(order[2])->isFlippedX());
+        EXPECT_TRUE(dynamic_cast<engine::Sprite*>(order[3])->isFlippedX());
+        for (std::size_t i = 4; i < order.size(); ++i) EXPECT_NE(pictureOf(order[i]), "Yello_LineBG.png");
+        director().reset();
+    }
+}
+
+// The title's scenery once its entrances are over: where each piece stands, and the rays faded in and turning.
+TEST_F(DecorTest, TitleSceneryStandsWhereItBelongs) {
+    HelloWorld* title = run(HelloWorld::create());
+    const float w = winSize().width, h = winSize().height;
+    auto find = [&](const std::string& picture) -> engine::Sprite* {
+        for (engine::Node* n : title->children())
+            if (pictureOf(n) == picture) return dynamic_cast<engine::Sprite*>(n);
+        return nullptr;
+    };
+    engine::Sprite* rays = find("sunrise.png");
+    ASSERT_NE(rays, nullptr);
+    EXPECT_EQ(rays->opacity(), 0);
+    seconds(2.0);
+    struct Piece {
+        const char* picture;
+        engine::Vec2 at;
+        float scale;
+        engine::Vec2 anchor;
+    } const pieces[] = {
+        {"sunrise_2.png", centre() + engine::Vec2{0, 100}, 1.0f, {0.5f, 0.5f}},
+        {"title.png", centre() + engine::Vec2{0, 300}, 1.5f, {0.5f, 0.5f}},
+        {"panda.png", {w / 2 + 620, h / 2 - 700}, -1, {0.5f, 0}},   // breathing: scale 1 to 1.02
+        {"sunrise.png", centre() + engine::Vec2{0, -230}, 1.0f, {0.5f, 0.5f}},
+    };
+    for (const Piece& p : pieces) {
+        SCOPED_TRACE(p.picture);
+        engine::Sprite* s = find(p.picture);
+        ASSERT_NE(s, nullptr);
+        EXPECT_NEAR(s->position().x, p.at.x, 1e-3);
+        EXPECT_NEAR(s->position().y, p.at.y, 1e-3);
+        if (p.scale > 0) EXPECT_FLOAT_EQ(s->scale(), p.scale);
+        else EXPECT_TRUE(s->scale() >= 1.0f && s->scale() <= 1.02f) << s->scale();
+        EXPECT_EQ(s->anchorPoint(), p.anchor);
+    }
+    EXPECT_EQ(rays->opacity(), 100);
+    // The rays turn anticlockwise at 75 degrees a second.
+    const float before = rays->rotation();
+    seconds(0.4);
+    EXPECT_NEAR(std::remainder(rays->rotation() - before, 360.0f), -30.0f, 0.5f);
 }
 
 TEST(LevelBackgroundPicture, MainLevelOneReusesSubLevelsTwoAndFour) {

@@ -149,6 +149,7 @@ TEST_P(TitleBackKeyTest, BackAndBackspaceEndTheAppWithoutConfirmation) {
 INSTANTIATE_TEST_SUITE_P(Keys, TitleBackKeyTest,
                          ::testing::Values(BackKeyCase{engine::Key::Back, "back", true},
                                            BackKeyCase{engine::Key::Backspace, "backspace", true},
-                                           BackKeyCase{engine::Key::Other, "Return", false}));
+                                           BackKeyCase{engine::Key::Other, "Return", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

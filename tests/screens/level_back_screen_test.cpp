@@ -1,5 +1,7 @@
 #include "screens/level_back_screen.h"
 
+#include "engine/audio.h"
+#include "engine/engine.h"
 #include "engine/sprite.h"
 #include "screens/grown_up_gate.h"
 #include "play/game_play.h"
@@ -44,6 +46,13 @@ protected:
             return "closed somehow else";
         }
         return added.empty() ? "none" : "unexpected ad calls";
+    }
+
+    std::vector<std::string> effectControlsSince(std::size_t first) {
+        const auto& all = engine::Engine::get().audio().effectControls();
+        std::vector<std::string> calls;
+        for (std::size_t i = first; i < all.size(); ++i) calls.push_back(all[i].call);
+        return calls;
     }
 
     engine::Scene* base_ = nullptr;
@@ -123,36 +132,45 @@ TEST_F(ConfirmationTest, ButtonsAreTestedYesThenMoreThenNoWhereTheirBoxesOverlap
 }
 
 TEST_F(ConfirmationTest, EachButtonAloneAndTouchesElsewhere) {
+    using Calls = std::vector<std::string>;
     struct Case {
         const char* name;
         engine::Vec2 offset;  // from the window centre
         const char* result;
         int clicks;
+        Calls effects;        // pause, resume and stop of all effects since the confirmation opened
     };
-    const Case cases[] = {{"yes", {800, 250}, "yes", 1},      {"more-games", {800, 0}, "more", 1},
-                          {"no", {800, -250}, "no", 1},       {"panel", {0, -450}, "none", 0},
-                          {"empty corner", {-1000, 550}, "none", 0}};
+    const Case cases[] = {{"yes", {800, 250}, "yes", 1, {"pause", "stop"}},
+                          {"more-games", {800, 0}, "more", 1, {"pause"}},
+                          {"no", {800, -250}, "no", 1, {"pause", "resume"}},
+                          {"panel", {0, -450}, "none", 0, {"pause"}},
+                          {"empty corner", {-1000, 550}, "none", 0, {"pause"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const std::size_t controlsBefore = engine::Engine::get().audio().effectControls().size();
         open();
         const auto adsBefore = adCalls().size();
         const int clicksBefore = clicks();
         tap(centre() + c.offset);
         EXPECT_EQ(outcome(adsBefore), c.result);
         EXPECT_EQ(clicks() - clicksBefore, c.clicks);
+        EXPECT_EQ(effectControlsSince(controlsBefore), c.effects);
         director().reset();
         ads::clearCallLog();
     }
 }
 
+// Back closes like No but without a click; the effects paused on opening resume.
 TEST_F(ConfirmationTest, BackKeyClosesSilentlyAndBackspaceIsIgnored) {
     open();
     auto adsBefore = adCalls().size();
     key(engine::Key::Backspace, "backspace");
     EXPECT_EQ(outcome(adsBefore), "none");
+    EXPECT_EQ(effectControlsSince(0), (std::vector<std::string>{"pause"}));
     key(engine::Key::Back, "back");
     EXPECT_EQ(outcome(adsBefore), "no");
     EXPECT_EQ(clicks(), 0);
+    EXPECT_EQ(effectControlsSince(0), (std::vector<std::string>{"pause", "resume"}));
 }
 
 // Over a real level: the play scene beneath stands still and comes back exactly where it was.
