@@ -44,7 +44,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     if (ec) std::cerr << "warning: cannot create the data folder " << dataDir.string() << ": " << ec.message() << "\n";
 
     assets_ = std::make_unique<Assets>(config_.assetRoot, config_.strictAssets);
-    assets_->setDecodeAhead(!config_.headless);
+    assets_->setDecodeAhead(!config_.headless && config_.decodeAhead);
     store_ = std::make_unique<KeyValueStore>(dataDir / "settings.json");
     director_ = std::make_unique<Director>();
     audio_ = std::make_unique<Audio>(*assets_, !config_.headless,

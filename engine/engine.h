@@ -43,6 +43,8 @@ struct EngineConfig {
     std::filesystem::path assetRoot = "assets";
     std::filesystem::path dataDir;         // empty: the user's data folder
     bool strictAssets = false;
+    // Decode pictures ahead on loader threads in a window; a platform without threads turns it off.
+    bool decodeAhead = true;
 };
 
 class Engine {

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <map>
@@ -227,7 +228,12 @@ int main(int argc, char** argv) {
     if (options.dataDir.empty()) options.dataDir = "/data";
     if (options.seed) std::srand(*options.seed);
     try {
-        p.engine = std::make_unique<engine::Engine>(engineConfigFor(options, "/sortmatch"));
+        engine::EngineConfig config = engineConfigFor(options, "/sortmatch");
+        // The page runs on one thread: pictures are decoded when first drawn, and the sound goes to the
+        // browser's own audio back-end (the desktop's search for a sound server finds nothing here).
+        config.decodeAhead = false;
+        setenv("SDL_AUDIODRIVER", "emscripten", 0);
+        p.engine = std::make_unique<engine::Engine>(std::move(config));
         launchGame(options);
     } catch (const std::exception& e) {
         std::cerr << "sortmatch: " << e.what() << "\n";

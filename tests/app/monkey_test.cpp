@@ -35,10 +35,6 @@ class Monkey : public AppFixture {
 protected:
     std::mt19937 rng;
     bool fingerDown = false;
-    // A cancelled touch keeps its pick for the next touch, and so does one whose end came while the app was away
-    // (the frame loop drops input then, as the platform cancels it): only an end delivered to the play scene lets
-    // go for sure, and only when it began off the scene's buttons.
-    bool pickMayStay = false;
     engine::Vec2 finger{};
     std::map<std::string, int> eventsIn;   // events sent while each scene class ran
     std::vector<std::string> recent;       // the last inputs, shown when an invariant fails
@@ -64,7 +60,6 @@ protected:
         startEngine();
         launch();
         fingerDown = false;
-        pickMayStay = false;
         ++launches;
     }
 
@@ -101,17 +96,12 @@ protected:
             if (onAButton(*child, p)) return true;
         return false;
     }
-    engine::Vec2 touchStart{};
-    GamePlay* downIn = nullptr;   // the play scene that ran when the finger went down
     void down(engine::Vec2 p) {
-        touchStart = p;
         note("down " + at(p));
-        GamePlay* play = director().isAnimating() && !director().isInTransition() ? runningPlay() : nullptr;
         sendTouch(TouchPhase::Down, p);
         fingerDown = true;
         finger = p;
         frame();
-        downIn = runningPlay() == play ? play : nullptr;
     }
     void moveTo(engine::Vec2 p, int steps) {
         const engine::Vec2 from = finger;
@@ -124,14 +114,9 @@ protected:
     }
     void up(TouchPhase phase = TouchPhase::Up) {
         note(phase == TouchPhase::Up ? "up" : "cancel");
-        GamePlay* play = runningPlay();
-        const bool delivered = phase == TouchPhase::Up && director().isAnimating() && play && play == downIn &&
-                               !director().isInTransition() && !onAButton(*play, touchStart);
-        if (phase == TouchPhase::Cancel || !director().isAnimating()) pickMayStay = true;
         sendTouch(phase, finger);
         fingerDown = false;
         frame();
-        if (delivered && runningPlay() == play) pickMayStay = false;
     }
 
     // One random event; each takes at least one frame.
@@ -205,7 +190,7 @@ protected:
             if (!g) continue;
             ASSERT_LE(g->placedCount, static_cast<int>(g->dragObjects.size())) << when;
             ASSERT_GE(g->placedCount, 0) << when;
-            if (!fingerDown && !pickMayStay) {
+            if (!fingerDown) {
                 ASSERT_EQ(g->pickedIndex, -1) << "an object is held with no finger down; " << when << lastInputs();
             }
         }

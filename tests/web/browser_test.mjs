@@ -285,6 +285,9 @@ try {
 
   const errors = log.filter((l) => /error|abort/i.test(l));
   check(errors.length === 0, `no errors on the page's console${errors.length ? ':\n  ' + errors.join('\n  ') : ''}`);
+  // The page has one thread and the browser's own audio: the game must neither start threads nor miss the device.
+  const degraded = log.filter((l) => /no audio device|audio decoding unavailable|thread constructor failed/i.test(l));
+  check(degraded.length === 0, `sound and pictures run on the page's one thread${degraded.length ? ':\n  ' + degraded.join('\n  ') : ''}`);
 } catch (e) {
   check(false, e.message);
   console.log(`the page's console, last lines:\n  ${log.slice(-20).join('\n  ')}`);
