@@ -7,102 +7,183 @@
 #include "engine/sprite.h"
 #include "levels/level_builder_util.h"
 
-#include <array>
+#include <cstddef>
+#include <iterator>
 #include <span>
 #include <string>
 
 namespace {
 
-struct Offset {
-    float dx, dy;
+using levels::Offset;
+
+// One object: its set (the S_ number of its picture pattern), picture number n (1-based within the set), index
+// in dragObjects, tag (its target), home, and whether it waits hidden (scale 0) until its partner is placed.
+struct HoleRow {
+    int set;
+    int n;
+    int index;
+    int tag;
+    Offset start;
+    bool hidden;
 };
 
-// One set of objects: pictures 1..count of the format, all with one tag; pictures from firstHidden on wait
-// hidden (0: none hidden). homes[n - 1] is the home of picture n.
-struct ObjectSet {
-    const char* format;
-    int tag;
-    int count;
-    int firstHidden;
-    std::array<Offset, 8> homes;
+// Every tag names one of the sub-level's targets. Used in static_asserts beside the tables.
+template <std::size_t N>
+constexpr bool tagsWithin(const HoleRow (&rows)[N], std::size_t targets) {
+    for (const HoleRow& r : rows)
+        if (r.tag < 1 || static_cast<std::size_t>(r.tag) > targets) return false;
+    return true;
+}
+
+// --- Sub-level 1: circles and squares, 4 of each shown, 4 more waiting on the same homes.
+constexpr Offset kTargets1[] = {{390, -150}, {-50, -150}};
+constexpr const char* kPictures1[] = {"LV_%d_Sub_1_S_1_%d.png", "LV_%d_Sub_1_S_2_%d.png"};  // by set
+constexpr HoleRow kObjects1[] = {
+    // set  n  index  tag  home  hidden
+    {1, 1, 0, 1, {250, 365}, false},
+    {1, 2, 1, 1, {-460, 340}, false},
+    {1, 3, 2, 1, {780, -460}, false},
+    {1, 4, 3, 1, {-490, -505}, false},
+    {1, 5, 4, 1, {250, 365}, true},
+    {1, 6, 5, 1, {-460, 340}, true},
+    {1, 7, 6, 1, {780, -460}, true},
+    {1, 8, 7, 1, {-490, -505}, true},
+    {2, 1, 8, 2, {760, 150}, false},
+    {2, 2, 9, 2, {-780, -20}, false},
+    {2, 3, 10, 2, {50, -500}, false},
+    {2, 4, 11, 2, {-150, 350}, false},
+    {2, 5, 12, 2, {760, 150}, true},
+    {2, 6, 13, 2, {-780, -20}, true},
+    {2, 7, 14, 2, {50, -500}, true},
+    {2, 8, 15, 2, {-150, 350}, true},
 };
+static_assert(levels::rowsInTableOrder(kObjects1));
+static_assert(tagsWithin(kObjects1, std::size(kTargets1)));
+
+// --- Sub-level 2: circles, squares (target 3, right) and triangles (target 2, middle).
+constexpr Offset kTargets2[] = {{-530, -20}, {0, -20}, {530, -20}};
+constexpr const char* kPictures2[] = {"LV_%d_Sub_1_S_1_%d.png", "LV_%d_Sub_1_S_2_%d.png",
+                                      "LV_%d_Sub_1_S_3_%d.png"};  // by set
+constexpr HoleRow kObjects2[] = {
+    // set  n  index  tag  home  hidden
+    {1, 1, 0, 1, {50, -460}, false},
+    {1, 2, 1, 1, {495, -450}, false},
+    {1, 3, 2, 1, {430, 350}, false},
+    {1, 4, 3, 1, {50, -460}, true},
+    {1, 5, 4, 1, {495, -450}, true},
+    {2, 1, 5, 3, {-745, -430}, false},
+    {2, 2, 6, 3, {760, 390}, false},
+    {2, 3, 7, 3, {-500, 390}, false},
+    {2, 4, 8, 3, {-745, -430}, true},
+    {2, 5, 9, 3, {760, 390}, true},
+    {3, 1, 10, 2, {35, 360}, false},
+    {3, 2, 11, 2, {-300, -430}, false},
+    {3, 3, 12, 2, {-780, 380}, false},
+    {3, 4, 13, 2, {35, 390}, true},
+    {3, 5, 14, 2, {-300, -430}, true},
+};
+static_assert(levels::rowsInTableOrder(kObjects2));
+static_assert(tagsWithin(kObjects2, std::size(kTargets2)));
+
+// --- Sub-level 3: objects of those shapes, on the background and targets of sub-level 2.
+constexpr const char* kPictures3[] = {"LV_%d_Sub_2_S_1_%d.png", "LV_%d_Sub_2_S_2_%d.png",
+                                      "LV_%d_Sub_2_S_3_%d.png"};  // by set
+constexpr HoleRow kObjects3[] = {
+    // set  n  index  tag  home  hidden
+    {1, 1, 0, 1, {50, -460}, false},
+    {1, 2, 1, 1, {495, -450}, false},
+    {1, 3, 2, 1, {430, 350}, false},
+    {1, 4, 3, 1, {50, -460}, true},
+    {1, 5, 4, 1, {495, -450}, true},
+    {2, 1, 5, 3, {-745, -430}, false},
+    {2, 2, 6, 3, {760, 360}, false},
+    {2, 3, 7, 3, {-450, 360}, false},
+    {2, 4, 8, 3, {-745, -430}, true},
+    {2, 5, 9, 3, {760, 360}, true},
+    {3, 1, 10, 2, {35, 385}, false},
+    {3, 2, 11, 2, {-300, -430}, false},
+    {3, 3, 12, 2, {-760, 280}, false},
+    {3, 4, 13, 2, {35, 390}, true},
+    {3, 5, 14, 2, {-300, -430}, true},
+};
+static_assert(levels::rowsInTableOrder(kObjects3));
+static_assert(tagsWithin(kObjects3, std::size(kTargets2)));
+
+// --- Sub-level 4: diamonds, ovals, hexagons and rectangles, all shown.
+constexpr Offset kTargets4[] = {{260, -210}, {-210, 140}, {-210, -240}, {260, 140}};
+constexpr const char* kPictures4[] = {"LV_%d_Sub_4_S_1_%d.png", "LV_%d_Sub_4_S_2_%d.png",
+                                      "LV_%d_Sub_4_S_3_%d.png", "LV_%d_Sub_4_S_4_%d.png"};  // by set
+constexpr HoleRow kObjects4[] = {
+    // set  n  index  tag  home  hidden
+    {1, 1, 0, 1, {-470, 350}, false},
+    {1, 2, 1, 1, {720, -130}, false},
+    {1, 3, 2, 1, {840, 350}, false},
+    {2, 1, 3, 2, {-780, 40}, false},
+    {2, 2, 4, 2, {650, 170}, false},
+    {2, 3, 5, 2, {-785, 350}, false},
+    {3, 1, 6, 3, {450, -490}, false},
+    {3, 2, 7, 3, {800, -445}, false},
+    {3, 3, 8, 3, {75, -490}, false},
+    {4, 1, 9, 4, {-710, -290}, false},
+    {4, 2, 10, 4, {-485, -480}, false},
+    {4, 3, 11, 4, {-540, 0}, false},
+};
+static_assert(levels::rowsInTableOrder(kObjects4));
+static_assert(tagsWithin(kObjects4, std::size(kTargets4)));
+
+// --- Sub-level 5: objects of those shapes, on the background of sub-level 4; target 2 stands 10 lower.
+constexpr Offset kTargets5[] = {{260, -210}, {-210, 130}, {-210, -240}, {260, 140}};
+constexpr const char* kPictures5[] = {"LV_%d_Sub_3_S_1_%d.png", "LV_%d_Sub_3_S_2_%d.png",
+                                      "LV_%d_Sub_3_S_3_%d.png", "LV_%d_Sub_3_S_4_%d.png"};  // by set
+constexpr HoleRow kObjects5[] = {
+    // set  n  index  tag  home  hidden
+    {1, 1, 0, 1, {-470, 350}, false},
+    {1, 2, 1, 1, {720, -130}, false},
+    {1, 3, 2, 1, {840, 350}, false},
+    {2, 1, 3, 2, {-780, 40}, false},
+    {2, 2, 4, 2, {650, 170}, false},
+    {2, 3, 5, 2, {-785, 350}, false},
+    {3, 1, 6, 3, {450, -470}, false},
+    {3, 2, 7, 3, {800, -445}, false},
+    {3, 3, 8, 3, {75, -490}, false},
+    {4, 1, 9, 4, {-710, -290}, false},
+    {4, 2, 10, 4, {-485, -480}, false},
+    {4, 3, 11, 4, {-540, 0}, false},
+};
+static_assert(levels::rowsInTableOrder(kObjects5));
+static_assert(tagsWithin(kObjects5, std::size(kTargets5)));
 
 struct SubLevelLayout {
     std::span<const Offset> targets;
-    std::span<const ObjectSet> sets;
+    std::span<const char* const> pictures;
+    std::span<const HoleRow> objects;
+};
+
+constexpr SubLevelLayout kLayouts[] = {
+    {kTargets1, kPictures1, kObjects1}, {kTargets2, kPictures2, kObjects2}, {kTargets2, kPictures3, kObjects3},
+    {kTargets4, kPictures4, kObjects4}, {kTargets5, kPictures5, kObjects5},
 };
 
 } // namespace
 
 void PlayField::createMainLevel1() {
-    // Sub-level 1: circles and squares, 4 of each shown, 4 more waiting on the same homes.
-    static constexpr Offset kTargets1[] = {{390, -150}, {-50, -150}};
-    static constexpr ObjectSet kSets1[] = {
-        // format                    tag count hidden  homes by picture number
-        {"LV_%d_Sub_1_S_1_%d.png", 1, 8, 5, {{{250, 365}, {-460, 340}, {780, -460}, {-490, -505},
-                                              {250, 365}, {-460, 340}, {780, -460}, {-490, -505}}}},
-        {"LV_%d_Sub_1_S_2_%d.png", 2, 8, 5, {{{760, 150}, {-780, -20}, {50, -500}, {-150, 350},
-                                              {760, 150}, {-780, -20}, {50, -500}, {-150, 350}}}},
-    };
-
-    // Sub-level 2: circles, squares (target 3, right) and triangles (target 2, middle).
-    static constexpr Offset kTargets2[] = {{-530, -20}, {0, -20}, {530, -20}};
-    static constexpr ObjectSet kSets2[] = {
-        {"LV_%d_Sub_1_S_1_%d.png", 1, 5, 4, {{{50, -460}, {495, -450}, {430, 350}, {50, -460}, {495, -450}}}},
-        {"LV_%d_Sub_1_S_2_%d.png", 3, 5, 4, {{{-745, -430}, {760, 390}, {-500, 390}, {-745, -430}, {760, 390}}}},
-        {"LV_%d_Sub_1_S_3_%d.png", 2, 5, 4, {{{35, 360}, {-300, -430}, {-780, 380}, {35, 390}, {-300, -430}}}},
-    };
-
-    // Sub-level 3: objects of those shapes, on the background and targets of sub-level 2.
-    static constexpr ObjectSet kSets3[] = {
-        {"LV_%d_Sub_2_S_1_%d.png", 1, 5, 4, {{{50, -460}, {495, -450}, {430, 350}, {50, -460}, {495, -450}}}},
-        {"LV_%d_Sub_2_S_2_%d.png", 3, 5, 4, {{{-745, -430}, {760, 360}, {-450, 360}, {-745, -430}, {760, 360}}}},
-        {"LV_%d_Sub_2_S_3_%d.png", 2, 5, 4, {{{35, 385}, {-300, -430}, {-760, 280}, {35, 390}, {-300, -430}}}},
-    };
-
-    // Sub-level 4: diamonds, ovals, hexagons and rectangles, all shown.
-    static constexpr Offset kTargets4[] = {{260, -210}, {-210, 140}, {-210, -240}, {260, 140}};
-    static constexpr ObjectSet kSets4[] = {
-        {"LV_%d_Sub_4_S_1_%d.png", 1, 3, 0, {{{-470, 350}, {720, -130}, {840, 350}}}},
-        {"LV_%d_Sub_4_S_2_%d.png", 2, 3, 0, {{{-780, 40}, {650, 170}, {-785, 350}}}},
-        {"LV_%d_Sub_4_S_3_%d.png", 3, 3, 0, {{{450, -490}, {800, -445}, {75, -490}}}},
-        {"LV_%d_Sub_4_S_4_%d.png", 4, 3, 0, {{{-710, -290}, {-485, -480}, {-540, 0}}}},
-    };
-
-    // Sub-level 5: objects of those shapes, on the background of sub-level 4; target 2 stands 10 lower.
-    static constexpr Offset kTargets5[] = {{260, -210}, {-210, 130}, {-210, -240}, {260, 140}};
-    static constexpr ObjectSet kSets5[] = {
-        {"LV_%d_Sub_3_S_1_%d.png", 1, 3, 0, {{{-470, 350}, {720, -130}, {840, 350}}}},
-        {"LV_%d_Sub_3_S_2_%d.png", 2, 3, 0, {{{-780, 40}, {650, 170}, {-785, 350}}}},
-        {"LV_%d_Sub_3_S_3_%d.png", 3, 3, 0, {{{450, -470}, {800, -445}, {75, -490}}}},
-        {"LV_%d_Sub_3_S_4_%d.png", 4, 3, 0, {{{-710, -290}, {-485, -480}, {-540, 0}}}},
-    };
-
-    static constexpr SubLevelLayout kLayouts[] = {
-        {kTargets1, kSets1}, {kTargets2, kSets2}, {kTargets2, kSets3}, {kTargets4, kSets4}, {kTargets5, kSets5},
-    };
-
     if (subLevel < 1 || subLevel > static_cast<int>(std::size(kLayouts))) return;
     const SubLevelLayout& layout = kLayouts[subLevel - 1];
-    const engine::Vec2 c = centre();
-    auto at = [&](Offset o) { return engine::Vec2{c.x + o.dx, c.y + o.dy}; };
 
-    for (const Offset& t : layout.targets) targetPositions.push_back(at(t));
-    for (const ObjectSet& set : layout.sets)
-        for (int n = 1; n <= set.count; ++n) startPositions.push_back(at(set.homes[n - 1]));
+    levels::appendPoints(*this, targetPositions, layout.targets);
+    for (const HoleRow& r : layout.objects) startPositions.push_back(levels::at(*this, r.start));
 
-    for (const ObjectSet& set : layout.sets) {
-        for (int n = 1; n <= set.count; ++n) {
-            auto* object = addChild(engine::Sprite::create(levels::pictureName(set.format, mainLevel, n)));
-            const std::size_t i = dragObjects.size();
-            dragObjects.push_back(object);
-            object->setPosition(startPositions[i]);
-            object->setTag(set.tag);
-            if (set.firstHidden != 0 && n >= set.firstHidden) object->setScale(0);
-        }
+    for (const HoleRow& r : layout.objects) {
+        const std::string picture = levels::pictureName(layout.pictures[r.set - 1], mainLevel, r.n);
+        auto* object = addChild(engine::Sprite::create(picture));
+        dragObjects.push_back(object);
+        object->setPosition(startPositions[r.index]);
+        object->setTag(r.tag);
+        if (r.hidden) object->setScale(0);
     }
 
     // Entrance: every object flies out from the centre to its home, all together.
+    const engine::Vec2 c = centre();
     for (std::size_t i = 0; i < dragObjects.size(); ++i) {
         dragObjects[i]->setPosition(c);
         dragObjects[i]->runAction(engine::sequence(engine::delay(0.2), engine::moveTo(0.3, startPositions[i])));
