@@ -7,175 +7,189 @@
 #include "engine/sprite.h"
 #include "levels/level_builder_util.h"
 
-#include <vector>
+#include <cstddef>
+#include <iterator>
+#include <span>
+#include <string>
 
 namespace {
 
 using levels::Offset;
 
-// Slots of one tag: entry n belongs to the object named n.
-struct TagSlots {
-    int tag;
-    std::vector<Offset> points;
-    std::vector<int> zOrders;
-    std::vector<float> scales;
-};
+// A sub-level that keeps no slot z-orders (kNoZ) or no slot scales (kNoScale) leaves those lists empty.
+constexpr int kNoZ = -1;
+constexpr float kNoScale = -1;
 
-// One set of objects: picture pattern, tag and home of each picture number (1-based, in order).
-struct ObjectSet {
+// One object and the slot it rests in: its set (the S_ number of its picture pattern), picture number n
+// (1-based within the set; its name is n - 1), index in dragObjects, tag, home, and its slot of the tag's
+// area: slotPositions, slotZOrders and slotScales [tag - 1][n - 1] (the z-order is also the object's own).
+// listed: sub-level 1, pops in at the start; sub-level 2, waits hidden; sub-level 3, stands on the panel.
+struct ColourRow {
     int set;
-    const char* format;
+    int n;
+    int index;
     int tag;
-    std::vector<Offset> homes;
-    std::vector<int> listed;  // picture numbers: sub-level 1 those that pop in, sub-level 2 those hidden
+    Offset start;
+    Offset slot;
+    int z;
+    float scale;
+    bool listed;
 };
 
-bool contains(const std::vector<int>& numbers, int n) {
-    for (int v : numbers)
-        if (v == n) return true;
-    return false;
-}
-
-void appendSlots(PlayField& g, const std::vector<TagSlots>& slots) {
-    for (const TagSlots& s : slots) {
-        levels::appendPoints(g, g.slotPositions[s.tag - 1], s.points);
-        g.slotZOrders[s.tag - 1].insert(g.slotZOrders[s.tag - 1].end(), s.zOrders.begin(), s.zOrders.end());
-        g.slotScales[s.tag - 1].insert(g.slotScales[s.tag - 1].end(), s.scales.begin(), s.scales.end());
+// Every set has one tag, within the sub-level's targets, so each tag's slots follow its pictures in order.
+// Used in static_asserts beside the tables.
+template <std::size_t N>
+constexpr bool oneTagPerSet(const ColourRow (&rows)[N], std::size_t targets) {
+    for (std::size_t i = 0; i < N; ++i) {
+        const ColourRow& r = rows[i];
+        if (r.tag < 1 || static_cast<std::size_t>(r.tag) > targets) return false;
+        for (std::size_t j = 0; j < i; ++j)
+            if ((rows[j].set == r.set) != (rows[j].tag == r.tag)) return false;
     }
+    return true;
 }
 
-void appendHomes(PlayField& g, const std::vector<ObjectSet>& sets) {
-    for (const ObjectSet& s : sets) levels::appendPoints(g, g.startPositions, s.homes);
+void appendRows(PlayField& g, std::span<const ColourRow> rows, std::span<const Offset> targets) {
+    for (const ColourRow& r : rows) {
+        g.startPositions.push_back(levels::at(g, r.start));
+        g.slotPositions[r.tag - 1].push_back(levels::at(g, r.slot));
+        if (r.z != kNoZ) g.slotZOrders[r.tag - 1].push_back(r.z);
+        if (r.scale != kNoScale) g.slotScales[r.tag - 1].push_back(r.scale);
+    }
+    levels::appendPoints(g, g.targetPositions, targets);
 }
 
-// --- Sub-level 1: colour trays ----------------------------------------------------------------------------
+engine::Sprite* addObject(PlayField& g, const char* const (&pictures)[4], const ColourRow& r, int z) {
+    const std::string picture = levels::pictureName(pictures[r.set - 1], g.mainLevel, r.n);
+    return levels::addDragObject(g, picture, z, r.tag, r.n - 1);
+}
 
-const std::vector<TagSlots> kTraySlots = {
-    // tag  slot points                                                         z-orders
-    {1, {{-670, 50}, {-620, 108}, {-530, 40}, {-450, 110}, {-400, 50}}, {2, 1, 2, 1, 2}, {}},  // red
-    {2, {{-110, 50}, {-70, 88}, {10, 30}, {70, 90}, {130, 40}}, {2, 1, 2, 1, 2}, {}},          // purple
-    {3, {{420, 40}, {530, 40}, {660, 55}, {570, 115}, {440, 120}}, {2, 2, 2, 1, 1}, {}},       // yellow
+// --- Sub-level 1: colour trays (tag 1 red, 2 purple, 3 yellow) ---------------------------------------------
+
+constexpr Offset kTrayTargets[] = {{-550, 20}, {0, 20}, {540, 20}};  // tags 1, 2, 3
+constexpr const char* kTrayPictures[4] = {"LV_%d_Sub_1_S_1_%d.png", "LV_%d_Sub_1_S_2_%d.png",
+                                          "LV_%d_Sub_1_S_3_%d.png"};  // by set
+
+constexpr ColourRow kTrayObjects[] = {
+    // set  n  index  tag  home  slot  z  scale  pops in
+    {1, 1, 0, 2, {-400, -385}, {-110, 50}, 2, kNoScale, true},
+    {1, 2, 1, 2, {-400, -385}, {-70, 88}, 1, kNoScale, false},
+    {1, 3, 2, 2, {-150, -530}, {10, 30}, 2, kNoScale, true},
+    {1, 4, 3, 2, {-150, -530}, {70, 90}, 1, kNoScale, false},
+    {1, 5, 4, 2, {-400, -385}, {130, 40}, 2, kNoScale, false},
+    {2, 1, 5, 1, {75, -410}, {-670, 50}, 2, kNoScale, true},
+    {2, 2, 6, 1, {-140, -410}, {-620, 108}, 1, kNoScale, true},
+    {2, 3, 7, 1, {80, -530}, {-530, 40}, 2, kNoScale, true},
+    {2, 4, 8, 1, {-400, -530}, {-450, 110}, 1, kNoScale, true},
+    {2, 5, 9, 1, {450, -530}, {-400, 50}, 2, kNoScale, true},
+    {3, 1, 10, 3, {-570, -530}, {420, 40}, 2, kNoScale, true},
+    {3, 2, 11, 3, {270, -530}, {530, 40}, 2, kNoScale, true},
+    {3, 3, 12, 3, {450, -380}, {660, 55}, 2, kNoScale, true},
+    {3, 4, 13, 3, {270, -390}, {570, 115}, 1, kNoScale, true},
+    {3, 5, 14, 3, {580, -520}, {440, 120}, 1, kNoScale, true},
 };
-
-const Offset kTrayTargets[] = {{-550, 20}, {0, 20}, {540, 20}};  // tags 1, 2, 3
-
-const std::vector<ObjectSet> kTraySets = {
-    // set  format                    tag  homes by picture number                                  pop-in
-    {1, "LV_%d_Sub_1_S_1_%d.png", 2, {{-400, -385}, {-400, -385}, {-150, -530}, {-150, -530}, {-400, -385}},
-     {1, 3}},
-    {2, "LV_%d_Sub_1_S_2_%d.png", 1, {{75, -410}, {-140, -410}, {80, -530}, {-400, -530}, {450, -530}},
-     {1, 2, 3, 4, 5}},
-    {3, "LV_%d_Sub_1_S_3_%d.png", 3, {{-570, -530}, {270, -530}, {450, -380}, {270, -390}, {580, -520}},
-     {1, 2, 3, 4, 5}},
-};
+static_assert(levels::rowsInTableOrder(kTrayObjects));
+static_assert(oneTagPerSet(kTrayObjects, std::size(kTrayTargets)));
 
 void buildColourTrays(PlayField& g) {
     auto* panel = levels::addDecor(g, "color_panel.png", {0, -870}, 0);
     panel->runAction(engine::moveTo(0.2, levels::at(g, {0, -440})));
 
-    appendSlots(g, kTraySlots);
-    levels::appendPoints(g, g.targetPositions, kTrayTargets);
-    appendHomes(g, kTraySets);
-
-    for (const ObjectSet& s : kTraySets) {
-        for (int n = 1; n <= static_cast<int>(s.homes.size()); ++n) {
-            const int z = g.slotZOrders[s.tag - 1][n - 1];
-            auto* object = levels::addDragObject(g, levels::pictureName(s.format, g.mainLevel, n), z, s.tag, n - 1);
-            object->setScale(0);
-            if (contains(s.listed, n)) levels::growIn(object, 0.3, 1.0f);
-        }
+    appendRows(g, kTrayObjects, kTrayTargets);
+    for (const ColourRow& r : kTrayObjects) {
+        auto* object = addObject(g, kTrayPictures, r, r.z);
+        object->setScale(0);
+        if (r.listed) levels::growIn(object, 0.3, 1.0f);
     }
 }
 
-// --- Sub-level 2: from the slide to the colour areas -------------------------------------------------------
+// --- Sub-level 2: from the slide to the colour areas (tags 1 and 2 blue, 3 and 4 yellow) --------------------
 
-const std::vector<TagSlots> kSlideSlots = {
-    // tag  slot points, z-orders, scales
-    {1, {{-730, 400}, {-600, 190}, {-300, 400}}, {2, 1, 2}, {0.7f, 0.8f, 0.7f}},  // blue
-    {2,
-     {{-840, -490}, {-550, -480}, {-810, -150}, {-470, -150}, {-530, -300}, {-800, -290}},
-     {2, 2, 1, 1, 2, 1},
-     {1.0f, 0.8f, 0.55f, 0.7f, 0.7f, 0.7f}},  // blue
-    {3, {{220, 180}, {720, 180}, {400, 390}, {800, 395}}, {2, 2, 2, 2}, {0.7f, 0.7f, 0.7f, 0.6f}},  // yellow
-    {4,
-     {{560, -520}, {370, -120}, {810, -420}, {580, -180}, {460, -320}},
-     {1, 1, 1, 1, 1},
-     {0.6f, 0.7f, 0.7f, 0.7f, 0.7f}},  // yellow
+constexpr Offset kSlideTargets[] = {{-550, 420}, {-680, -290}, {540, 420}, {700, -420}};  // tags 1 to 4
+constexpr const char* kSlidePictures[4] = {"LV_%d_Sub_2_S_1_%d.png", "LV_%d_Sub_2_S_2_%d.png",
+                                           "LV_%d_Sub_2_S_3_%d.png", "LV_%d_Sub_2_S_4_%d.png"};  // by set
+
+constexpr ColourRow kSlideObjects[] = {
+    // set  n  index  tag  home  slot  z  scale  hidden
+    {1, 1, 0, 1, {-150, 60}, {-730, 400}, 2, 0.7f, false},
+    {1, 2, 1, 1, {130, -500}, {-600, 190}, 1, 0.8f, false},
+    {1, 3, 2, 1, {-150, 60}, {-300, 400}, 2, 0.7f, true},
+    {2, 1, 3, 2, {-230, -480}, {-840, -490}, 2, 1.0f, true},
+    {2, 2, 4, 2, {-200, -480}, {-550, -480}, 2, 0.8f, false},
+    {2, 3, 5, 2, {-85, 240}, {-810, -150}, 1, 0.55f, false},
+    {2, 4, 6, 2, {-190, -120}, {-470, -150}, 1, 0.7f, false},
+    {2, 5, 7, 2, {-190, -120}, {-530, -300}, 2, 0.7f, true},
+    {2, 6, 8, 2, {10, -310}, {-800, -290}, 1, 0.7f, false},
+    {3, 1, 9, 3, {-20, -50}, {220, 180}, 2, 0.7f, true},
+    {3, 2, 10, 3, {-20, -50}, {720, 180}, 2, 0.7f, false},
+    {3, 3, 11, 3, {-180, -290}, {400, 390}, 2, 0.7f, true},
+    {3, 4, 12, 3, {-180, -290}, {800, 395}, 2, 0.6f, false},
+    {4, 1, 13, 4, {0, 140}, {560, -520}, 1, 0.6f, false},
+    {4, 2, 14, 4, {70, -170}, {370, -120}, 1, 0.7f, false},
+    {4, 3, 15, 4, {260, -515}, {810, -420}, 1, 0.7f, false},
+    {4, 4, 16, 4, {-15, -515}, {580, -180}, 1, 0.7f, false},
+    {4, 5, 17, 4, {180, -305}, {460, -320}, 1, 0.7f, false},
 };
-
-const Offset kSlideTargets[] = {{-550, 420}, {-680, -290}, {540, 420}, {700, -420}};  // tags 1 to 4
-
-const std::vector<ObjectSet> kSlideSets = {
-    // set  format                    tag  homes by picture number                               hidden
-    {1, "LV_%d_Sub_2_S_1_%d.png", 1, {{-150, 60}, {130, -500}, {-150, 60}}, {3}},
-    {2, "LV_%d_Sub_2_S_2_%d.png", 2,
-     {{-230, -480}, {-200, -480}, {-85, 240}, {-190, -120}, {-190, -120}, {10, -310}}, {1, 5}},
-    {3, "LV_%d_Sub_2_S_3_%d.png", 3, {{-20, -50}, {-20, -50}, {-180, -290}, {-180, -290}}, {1, 3}},
-    {4, "LV_%d_Sub_2_S_4_%d.png", 4, {{0, 140}, {70, -170}, {260, -515}, {-15, -515}, {180, -305}}, {}},
-};
+static_assert(levels::rowsInTableOrder(kSlideObjects));
+static_assert(oneTagPerSet(kSlideObjects, std::size(kSlideTargets)));
 
 void buildSlideAreas(PlayField& g) {
-    appendSlots(g, kSlideSlots);
-    levels::appendPoints(g, g.targetPositions, kSlideTargets);
-    appendHomes(g, kSlideSets);
-
-    for (const ObjectSet& s : kSlideSets) {
-        for (int n = 1; n <= static_cast<int>(s.homes.size()); ++n) {
-            const int z = g.slotZOrders[s.tag - 1][n - 1];
-            auto* object = levels::addDragObject(g, levels::pictureName(s.format, g.mainLevel, n), z, s.tag, n - 1);
-            object->setScale(g.slotScales[s.tag - 1][n - 1]);
-            if (contains(s.listed, n)) object->setScale(0);
-        }
+    appendRows(g, kSlideObjects, kSlideTargets);
+    for (const ColourRow& r : kSlideObjects) {
+        auto* object = addObject(g, kSlidePictures, r, r.z);
+        object->setScale(r.scale);
+        if (r.listed) object->setScale(0);
     }
 }
 
-// --- Sub-level 3: colour dogs ------------------------------------------------------------------------------
+// --- Sub-level 3: colour dogs (tag 1 purple, 2 yellow) -----------------------------------------------------
 
-const Offset kPurpleDogSlots[] = {{-550, -380}, {-720, -490}, {-300, -520}, {-840, -370},
-                                  {-650, -240}, {-530, -270}, {-770, -280}, {-530, -520},
-                                  {-650, -360}, {-120, -300}, {-860, -520}, {-140, -450}};
-const Offset kYellowDogSlots[] = {{520, -400}, {720, -520}, {370, -520}, {810, -420}, {650, -280}, {500, -260},
-                                  {800, -300}, {560, -520}, {650, -400}, {110, -300}, {860, -520}, {120, -460}};
+constexpr Offset kDogTargets[] = {{-365, -330}, {300, -330}};  // tags 1, 2
+constexpr const char* kDogPictures[4] = {"LV_%d_Sub_3_S_1_%d.png", "LV_%d_Sub_3_S_2_%d.png"};  // by set
 
-const Offset kDogTargets[] = {{-365, -330}, {300, -330}};  // tags 1, 2
-
-const Offset kDogPanelPlaces[] = {{-360, 400}, {-120, 400}, {120, 400}, {360, 400}};
-
-// First homes, overwritten before they matter: pictures 7 to 12 repeat the points of pictures 1 to 6.
-const std::vector<ObjectSet> kDogSets = {
-    {1, "LV_%d_Sub_3_S_1_%d.png", 1,
-     {{-780, 440}, {-800, -450}, {-50, 520}, {650, 450}, {740, -480}, {-50, -520},
-      {-780, 440}, {-800, -450}, {-50, 520}, {650, 450}, {740, -480}, {-50, -520}}, {}},
-    {2, "LV_%d_Sub_3_S_2_%d.png", 2,
-     {{-830, -90}, {830, 90}, {340, 520}, {-380, 515}, {-380, -530}, {340, -530},
-      {-830, -90}, {830, 90}, {340, 520}, {-380, 515}, {-380, -530}, {340, -530}}, {}},
+// The four objects on the panel stand on its places (-360, 400), (-120, 400), (120, 400) and (360, 400); the
+// others wait, and a revealed object takes the home of the one just placed.
+constexpr ColourRow kDogObjects[] = {
+    // set  n  index  tag  home  slot  z  scale  on the panel
+    {1, 1, 0, 1, {-360, 400}, {-550, -380}, kNoZ, kNoScale, true},
+    {1, 2, 1, 1, {-800, -450}, {-720, -490}, kNoZ, kNoScale, false},
+    {1, 3, 2, 1, {-50, 520}, {-300, -520}, kNoZ, kNoScale, false},
+    {1, 4, 3, 1, {650, 450}, {-840, -370}, kNoZ, kNoScale, false},
+    {1, 5, 4, 1, {740, -480}, {-650, -240}, kNoZ, kNoScale, false},
+    {1, 6, 5, 1, {-120, 400}, {-530, -270}, kNoZ, kNoScale, true},
+    {1, 7, 6, 1, {-780, 440}, {-770, -280}, kNoZ, kNoScale, false},
+    {1, 8, 7, 1, {-800, -450}, {-530, -520}, kNoZ, kNoScale, false},
+    {1, 9, 8, 1, {-50, 520}, {-650, -360}, kNoZ, kNoScale, false},
+    {1, 10, 9, 1, {650, 450}, {-120, -300}, kNoZ, kNoScale, false},
+    {1, 11, 10, 1, {740, -480}, {-860, -520}, kNoZ, kNoScale, false},
+    {1, 12, 11, 1, {-50, -520}, {-140, -450}, kNoZ, kNoScale, false},
+    {2, 1, 12, 2, {-830, -90}, {520, -400}, kNoZ, kNoScale, false},
+    {2, 2, 13, 2, {120, 400}, {720, -520}, kNoZ, kNoScale, true},
+    {2, 3, 14, 2, {340, 520}, {370, -520}, kNoZ, kNoScale, false},
+    {2, 4, 15, 2, {360, 400}, {810, -420}, kNoZ, kNoScale, true},
+    {2, 5, 16, 2, {-380, -530}, {650, -280}, kNoZ, kNoScale, false},
+    {2, 6, 17, 2, {340, -530}, {500, -260}, kNoZ, kNoScale, false},
+    {2, 7, 18, 2, {-830, -90}, {800, -300}, kNoZ, kNoScale, false},
+    {2, 8, 19, 2, {830, 90}, {560, -520}, kNoZ, kNoScale, false},
+    {2, 9, 20, 2, {340, 520}, {650, -400}, kNoZ, kNoScale, false},
+    {2, 10, 21, 2, {-380, 515}, {110, -300}, kNoZ, kNoScale, false},
+    {2, 11, 22, 2, {-380, -530}, {860, -520}, kNoZ, kNoScale, false},
+    {2, 12, 23, 2, {340, -530}, {120, -460}, kNoZ, kNoScale, false},
 };
-
-// dragObjects shown on panel places 1 to 4: purple pictures 1 and 6, yellow pictures 2 and 4.
-const int kDogPanelObjects[] = {0, 5, 13, 15};
+static_assert(levels::rowsInTableOrder(kDogObjects));
+static_assert(oneTagPerSet(kDogObjects, std::size(kDogTargets)));
 
 void buildColourDogs(PlayField& g) {
     levels::addDecor(g, "pannel.png", {0, 410}, 0);
     levels::addDecor(g, "purple_DOG.png", {-365, -250}, 0);
     levels::addDecor(g, "yellow_dog.png", {300, -250}, 0);
 
-    levels::appendPoints(g, g.slotPositions[0], kPurpleDogSlots);
-    levels::appendPoints(g, g.slotPositions[1], kYellowDogSlots);
-    levels::appendPoints(g, g.targetPositions, kDogTargets);
-    appendHomes(g, kDogSets);
-
-    for (const ObjectSet& s : kDogSets)
-        for (int n = 1; n <= static_cast<int>(s.homes.size()); ++n)
-            levels::addDragObject(g, levels::pictureName(s.format, g.mainLevel, n), 0, s.tag, n - 1);
+    appendRows(g, kDogObjects, kDogTargets);
+    for (const ColourRow& r : kDogObjects) addObject(g, kDogPictures, r, 0);
 
     levels::markAllWaiting(g);
-    for (std::size_t k = 0; k < std::size(kDogPanelObjects); ++k) {
-        const int i = kDogPanelObjects[k];
-        const engine::Vec2 place = levels::at(g, kDogPanelPlaces[k]);
-        g.dragObjects[i]->setPosition(place);
-        g.startPositions[i] = place;
-        levels::popIn(g.dragObjects[i], 0.2, 1.1f);
-    }
+    for (const ColourRow& r : kDogObjects)
+        if (r.listed) levels::popIn(g.dragObjects[static_cast<std::size_t>(r.index)], 0.2, 1.1f);
 }
 
 } // namespace
