@@ -10,7 +10,6 @@
 #include "engine/assets.h"
 #include "engine/director.h"
 #include "engine/engine.h"
-#include "engine/frame_pacer.h"
 #include "engine/scene.h"
 #include "engine/view.h"
 #include "play/game_play.h"
@@ -115,33 +114,15 @@ private:
 };
 
 // Real time in the window: events, the feed, the director stepped by the real time since the last frame, draw,
-// present, then a sleep to the next frame of the director's interval (see engine/frame_pacer.h).
+// present, then a sleep to the next frame of the director's interval: the engine's one window loop
+// (engine/application.h) with the kiosk's event filter, the feed, the ad clock and the frame log as its hooks.
 // Returns false when the feed ended (the caller decides the exit status), true when the app or window closed.
 bool runWindowed(AppShell& app, const FrameFeed& feed) {
-    engine::View* startView = director().view();
-    engine::FramePacer pacer(director().animationInterval(), startView && startView->hasVsync());
     FrameLog log;
-    director().setWaitsForMedia(true);   // a scene comes in once its pictures are decoded and uploaded
-    while (!director().isEnding()) {
-        log.frameStarted();
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (handleKioskEvent(e)) continue;
-            if (!app.handleEvent(e)) return true;
-        }
-        if (feed && !feed()) return false;
-        pacer.advance([](double dt) {
-            director().stepFrame(dt);
-            ads::update(director().time());
-        });
-        engine::View* view = director().view();
-        if (view && director().isAnimating() && !director().isEnding()) {  // a stopped loop draws nothing
-            director().drawFrame(view->renderer());
-            view->present();
-        }
-        pacer.waitForNextFrame();
-    }
-    return true;
+    return app.runWindowLoop({.frameStarted = [&log] { log.frameStarted(); },
+                              .takesEvent = [](const SDL_Event& e) { return handleKioskEvent(e); },
+                              .beforeFrame = feed,
+                              .afterStep = [] { ads::update(director().time()); }});
 }
 
 int runScript(AppShell& app, const CommandLine& options, DriverScript script) {

@@ -116,26 +116,32 @@ bool Application::handleEvent(const SDL_Event& e) {
     return true;
 }
 
-void Application::runWindowLoop() {
+bool Application::runWindowLoop(const WindowLoopHooks& hooks) {
     Director& director = Engine::get().director();
     View* startView = director.view();
     FramePacer pacer(director.animationInterval(), startView && startView->hasVsync());
-    director.setWaitsForMedia(true);
+    director.setWaitsForMedia(true);  // a scene comes in once its pictures are decoded and uploaded
     while (!director.isEnding()) {
+        if (hooks.frameStarted) hooks.frameStarted();
         SDL_Event e;
-        bool quit = false;
-        while (SDL_PollEvent(&e))
-            if (!handleEvent(e)) quit = true;
-        if (quit) break;
+        while (SDL_PollEvent(&e)) {
+            if (hooks.takesEvent && hooks.takesEvent(e)) continue;
+            if (!handleEvent(e)) return true;
+        }
+        if (hooks.beforeFrame && !hooks.beforeFrame()) return false;
 
-        pacer.advance([&director](double dt) { director.stepFrame(dt); });
+        pacer.advance([&](double dt) {
+            director.stepFrame(dt);
+            if (hooks.afterStep) hooks.afterStep();
+        });
         View* view = director.view();
-        if (view && director.isAnimating() && !director.isEnding()) {
+        if (view && director.isAnimating() && !director.isEnding()) {  // a stopped loop draws nothing
             director.drawFrame(view->renderer());
             view->present();
         }
         pacer.waitForNextFrame();
     }
+    return true;
 }
 
 } // namespace engine
