@@ -250,7 +250,9 @@ bool ScriptRunner::runInstant(const ScriptCommand& c) {
         if (writeStateDump(c.text, why)) return true;
         break;
     case Kind::Shot: {
-        engine::View* view = engine::Engine::get().director().view();
+        engine::Director& director = engine::Engine::get().director();
+        engine::View* view = director.view();
+        if (view) director.drawFrame(view->renderer());
         if (view && view->saveScreenshot(c.text)) return true;
         why = "cannot write the screenshot " + c.text;
         break;

@@ -1,6 +1,5 @@
 #include "engine/view.h"
 
-#include "engine/director.h"
 #include "engine/engine.h"
 #include "engine/renderer.h"
 
@@ -258,9 +257,7 @@ Rect View::displayBounds() const {
 }
 
 bool View::saveScreenshot(const std::filesystem::path& file) {
-    Renderer& r = renderer();
-    if (Engine::exists()) Engine::get().director().drawFrame(r);
-    SDL_Surface* frame = r.readPixels();
+    SDL_Surface* frame = renderer().readPixels();
     if (!frame) {
         std::fprintf(stderr, "error: cannot read the frame back (%s)\n", SDL_GetError());
         return false;

@@ -89,7 +89,8 @@ public:
     Rect displayBounds() const;
     // Name of the SDL renderer in use ("software", "opengl", ...).
     std::string rendererName();
-    // Draws the director's current frame and writes it as a PNG of the frame size.
+    // Writes what the renderer holds as a PNG of the frame size; the caller draws the frame first
+    // (director.drawFrame(view.renderer())), so the view needs no director.
     bool saveScreenshot(const std::filesystem::path& file);
     void present();
 

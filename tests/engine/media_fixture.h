@@ -83,9 +83,10 @@ protected:
         std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", dir / "assets" / name);
     }
 
-    // Draws the current frame through the view's screenshot path and reads the PNG back (RGBA32).
+    // Draws the current frame, writes it through the view's screenshot path and reads the PNG back (RGBA32).
     SDL_Surface* screenshot() {
         const auto file = dir / "shot.png";
+        director().drawFrame(view().renderer());
         EXPECT_TRUE(view().saveScreenshot(file));
         SDL_Surface* raw = IMG_Load(file.c_str());
         EXPECT_NE(raw, nullptr);
