@@ -10,6 +10,7 @@
 #include "engine/assets.h"
 #include "engine/director.h"
 #include "engine/engine.h"
+#include "engine/platform.h"
 #include "engine/scene.h"
 #include "engine/view.h"
 #include "play/game_play.h"
@@ -125,16 +126,21 @@ bool runWindowed(AppShell& app, const FrameFeed& feed) {
                               .afterStep = [] { ads::update(director().time()); }});
 }
 
-int runScript(AppShell& app, const CommandLine& options, DriverScript script) {
-    ScriptRunner runner(std::move(script));
-    if (options.headless) {
-        while (runner.beforeFrame()) {
-            stepFrame();
-            if (director().isEnding()) break;
-        }
-    } else {
-        runWindowed(app, [&runner] { return runner.beforeFrame(); });
+// The one run loop, driven as the platform's frame clock says: in real time in the window (runWindowed), or,
+// headless, one stepFrame per frame as fast as the feed asks, in the window loop's order (the director's end,
+// the feed, the step). Returns false when the feed ended, true when the app or window closed.
+bool runFrames(AppShell& app, const FrameFeed& feed) {
+    if (engine::Engine::get().platform().pacesInRealTime()) return runWindowed(app, feed);
+    while (!director().isEnding()) {
+        if (!feed()) return false;
+        stepFrame();
     }
+    return true;
+}
+
+int runScript(AppShell& app, DriverScript script) {
+    ScriptRunner runner(std::move(script));
+    runFrames(app, [&runner] { return runner.beforeFrame(); });
     if (!runner.failed() && !runner.finished())
         runner.fail("the app has closed, so this line cannot be carried out");
     if (runner.failed()) {
@@ -162,11 +168,7 @@ int runAutoplay([[maybe_unused]] AppShell& app, [[maybe_unused]] const CommandLi
         bot.beforeFrame();
         return true;
     };
-    if (options.headless) {
-        while (feed() && !director().isEnding()) stepFrame();
-    } else {
-        runWindowed(app, feed);
-    }
+    runFrames(app, feed);
     bot.printSummary(std::cout);
     if (timedOut) {
         std::cerr << "sortmatch: autoplay gave up after " << kAutoplayTimeLimitSeconds / 3600
@@ -204,9 +206,9 @@ int launchAndRun(const CommandLine& options, std::optional<DriverScript> script)
     AppShell& app = *appShell();
 
     int status = 0;
-    if (script) status = runScript(app, options, std::move(*script));
+    if (script) status = runScript(app, std::move(*script));
     else if (options.autoplay) status = runAutoplay(app, options);
-    else if (!options.headless) runWindowed(app, {});
+    else if (engine::Engine::get().platform().pacesInRealTime()) runFrames(app, {});  // headless: nothing to run
 
     if (const engine::View* view = d.view(); view && !options.headless && !options.kiosk)
         rememberWindow(engine::Engine::get().dataFolder(), *view);

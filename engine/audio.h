@@ -1,5 +1,6 @@
-// Audio: one looping music track and one-shot effects, through SDL_mixer; or, headless, no device at all:
-// every file is still decoded when played (so a broken sound is caught) and every call is recorded.
+// Audio: one looping music track and one-shot effects, through SDL_mixer; or, on a platform without an audio
+// device (headless, engine/platform.h), no device at all: every file is still decoded when played (so a broken
+// sound is caught) and every call is recorded.
 //
 //   audio.playBackgroundMusic("gameBgm.mp3", true);
 //   audio.stopBackgroundMusic();                 // keeps the track loaded

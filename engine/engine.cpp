@@ -4,6 +4,7 @@
 #include "engine/assets.h"
 #include "engine/audio.h"
 #include "engine/director.h"
+#include "engine/platform.h"
 #include "engine/store.h"
 
 #include <SDL.h>
@@ -37,17 +38,18 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     SDL_Init(0);
     IMG_Init(IMG_INIT_PNG);
 
-    dataFolder_ = config_.dataDir.empty() ? defaultDataFolder() : config_.dataDir;
+    platform_ = Platform::create(config_);
+    dataFolder_ = platform_->dataFolder(config_);
     const std::filesystem::path& dataDir = dataFolder_;
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec) std::cerr << "warning: cannot create the data folder " << dataDir.string() << ": " << ec.message() << "\n";
 
     assets_ = std::make_unique<Assets>(config_.assetRoot, config_.strictAssets);
-    assets_->setDecodeAhead(!config_.headless && config_.decodeAhead);
+    assets_->setDecodeAhead(platform_->decodesAhead() && config_.decodeAhead);
     store_ = std::make_unique<KeyValueStore>(dataDir / "settings.json");
     director_ = std::make_unique<Director>();
-    audio_ = std::make_unique<Audio>(*assets_, !config_.headless,
+    audio_ = std::make_unique<Audio>(*assets_, platform_->hasAudioDevice(),
                                      [this] { return director_ ? director_->time() : 0.0; });
     director_->setFrameEndHook([this] { audio_->update(); });
 }
@@ -59,6 +61,7 @@ Engine::~Engine() {
     audio_.reset();
     store_.reset();
     assets_.reset();
+    platform_.reset();
     IMG_Quit();
     SDL_Quit();
     g_instance = nullptr;

@@ -1,5 +1,5 @@
-// Engine: the one context object that owns the director, assets, audio, store and the cosmetic random
-// generator. Exactly one exists at a time; Engine::get() reaches it. Tests make a fresh one per case.
+// Engine: the one context object that owns the platform, the director, assets, audio, store and the cosmetic
+// random generator. Exactly one exists at a time; Engine::get() reaches it. Tests make a fresh one per case.
 //
 //   engine::EngineConfig cfg;
 //   cfg.headless = true;  cfg.frameWidth = 1920;  cfg.frameHeight = 1080;
@@ -11,7 +11,8 @@
 // someone calls stepFrame(). SDL is started here (its core and SDL_image) and shut down in the destructor; the
 // view starts video, Audio the audio device and SDL_mixer, labels SDL_ttf, each when it first needs them.
 // The settings file is dataDir / "settings.json"; an empty dataDir means $XDG_DATA_HOME/sortmatch, or
-// ~/.local/share/sortmatch, created when missing. Destruction order: scenes, view, audio, store, assets.
+// ~/.local/share/sortmatch, created when missing. Destruction order: scenes, view, audio, store, assets,
+// platform.
 #pragma once
 
 #include <filesystem>
@@ -25,6 +26,7 @@ class Director;
 class Assets;
 class Audio;
 class KeyValueStore;
+class Platform;
 
 // How a window (not headless) appears on the desktop.
 struct WindowOptions {
@@ -62,6 +64,8 @@ public:
     const EngineConfig& config() const { return config_; }
     // The data folder in use (the configured one or the default), created at start.
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
+    // Where the engine runs (engine/platform.h): headless or the desktop window, chosen from the config.
+    Platform& platform() { return *platform_; }
     Director& director() { return *director_; }
     Assets& assets() { return *assets_; }
     Audio& audio() { return *audio_; }
@@ -71,6 +75,7 @@ public:
 
 private:
     EngineConfig config_;
+    std::unique_ptr<Platform> platform_;
     std::filesystem::path dataFolder_;
     std::unique_ptr<Assets> assets_;
     std::unique_ptr<KeyValueStore> store_;

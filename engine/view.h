@@ -1,4 +1,4 @@
-// View: the window (or the offscreen frame when headless), its renderer and the design resolution.
+// View: the platform's window (or the offscreen frame when headless), its renderer and the design resolution.
 //
 //   View::setSurfaceAttributes({8, 8, 8, 8, 24, 8, 0});    // before the view exists
 //   auto view = View::create("Demo");                      // window or offscreen, per the engine config
@@ -22,14 +22,13 @@
 #include <memory>
 #include <string>
 
-struct SDL_Window;
 struct SDL_Renderer;
-struct SDL_Surface;
 union SDL_Event;
 
 namespace engine {
 
 class Renderer;
+class Surface;
 
 enum class ResolutionPolicy { FixedHeight, ShowField16x9 };
 
@@ -44,10 +43,10 @@ class View {
 public:
     static void setSurfaceAttributes(const SurfaceAttributes& attrs);
     static const SurfaceAttributes& surfaceAttributes();
-    // Creates the window (or an offscreen frame when the engine is headless) of the configured frame size.
-    // Returns null, with an error on stderr, when no window can be opened (no display: use headless).
-    // A window uses the accelerated SDL renderer with vertical sync where offered, falling back to the software one; the environment variable
-    // SORTMATCH_RENDERER=software or =accelerated forces a choice.
+    // Creates the platform's surface (engine/platform.h: a window, or an offscreen frame when the engine is
+    // headless) of the configured frame size. Returns null, with an error on stderr, when no window can be
+    // opened (no display: use headless). The surface picks the renderer; SORTMATCH_RENDERER=software or
+    // =accelerated forces a choice.
     static std::unique_ptr<View> create(const std::string& title);
     ~View();
 
@@ -64,7 +63,8 @@ public:
     Vec2 designToScreen(Vec2 p) const;
     Vec2 screenToDesign(Vec2 px) const;
 
-    bool isHeadless() const { return headless_; }
+    // No window the user sees: an offscreen frame (the headless platform).
+    bool isHeadless() const;
     // The renderer; created on first use (an offscreen software renderer when headless).
     Renderer& renderer();
     // Fullscreen (the desktop's size) on or off; a window only (always off headless). Leaving it gives the window
@@ -97,21 +97,17 @@ public:
 private:
     View() = default;
     void createRenderer();
-    void createOffscreenWindowRenderer();
     void destroyRenderer();
     void updateMapping();
     std::string title_;
-    bool headless_ = true;
     bool fullscreenLocked_ = false;
     Size frameSize_;
     Size design_;
     Size visible_;
     float scaleX_ = 1, scaleY_ = 1;
-    SDL_Window* window_ = nullptr;
-    SDL_Surface* offscreen_ = nullptr;
+    std::unique_ptr<Surface> surface_;  // the platform's window or offscreen frame
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
-    bool videoStarted_ = false;
     Size windowSize_;          // window coordinates (points)
     Size windowedSize_;        // the last size while not fullscreen
     float fitWidth_ = 0;        // design width the frame showed at launch, unrounded

@@ -1,0 +1,143 @@
+// The desktop window: an SDL window with the config's WindowOptions, an accelerated renderer with vertical sync
+// where offered (SORTMATCH_RENDERER=software or =accelerated forces a choice), the audio device, and pictures
+// decoded ahead.
+#include "engine/engine.h"
+#include "engine/platform.h"
+#include "engine/view.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+void applySurfaceAttributes(const SurfaceAttributes& a) {
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, a.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, a.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, a.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, a.alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencil);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, a.multisampling > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.multisampling);
+}
+
+class DesktopWindow final : public Surface {
+public:
+    ~DesktopWindow() override {
+        if (window_) SDL_DestroyWindow(window_);
+        if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool open(const std::string& title, const EngineConfig& cfg, Size windowedSize) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            std::fprintf(stderr, "error: cannot open a window (%s); run with --headless\n", SDL_GetError());
+            return false;
+        }
+        videoStarted_ = true;
+        applySurfaceAttributes(View::surfaceAttributes());
+        const WindowOptions& w = cfg.window;
+        const std::string name = w.name.empty() ? title : w.name;
+        const Uint32 flags = SDL_WINDOW_RESIZABLE | (w.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        // Created at its windowed size, so that leaving fullscreen gives that size back.
+        window_ = SDL_CreateWindow(name.c_str(), w.x >= 0 ? w.x : SDL_WINDOWPOS_CENTERED,
+                                   w.y >= 0 ? w.y : SDL_WINDOWPOS_CENTERED, static_cast<int>(windowedSize.width),
+                                   static_cast<int>(windowedSize.height), flags);
+        if (!window_) {
+            std::fprintf(stderr, "error: cannot open a window (%s); run with --headless\n", SDL_GetError());
+            return false;
+        }
+        if (!w.icon.empty()) {
+            const std::filesystem::path iconFile = cfg.assetRoot / w.icon;
+            if (SDL_Surface* icon = IMG_Load(iconFile.string().c_str())) {
+                SDL_SetWindowIcon(window_, icon);
+                SDL_FreeSurface(icon);
+            }
+        }
+        return true;
+    }
+
+    bool isWindow() const override { return true; }
+
+    SDL_Renderer* createRenderer(Size /*size*/) override {
+        const char* choice = std::getenv("SORTMATCH_RENDERER");
+        const bool software = choice && std::strcmp(choice, "software") == 0;
+        SDL_Renderer* r = nullptr;
+        if (!software) r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!software && !r) r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!r) {
+            // Without this the window surface goes through a texture and costs several ms per frame.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+        return r;
+    }
+
+    void releaseRenderer() override {}
+
+    bool resize(const SDL_WindowEvent& /*e*/, Size& windowSize, Size& windowedSize) override {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        windowSize = {static_cast<float>(w), static_cast<float>(h)};
+        if (!isFullscreen()) windowedSize = windowSize;
+        return false;
+    }
+
+    bool isFullscreen() const override {
+        return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    }
+
+    void setFullscreen(bool on, Size windowedSize) override {
+        SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (!on && windowedSize.width > 0 && windowedSize.height > 0) {
+            // Not every window manager (or none) gives the windowed size back by itself.
+            SDL_SetWindowSize(window_, static_cast<int>(windowedSize.width), static_cast<int>(windowedSize.height));
+            SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
+    }
+
+    Rect windowBounds() const override {
+        int x = 0, y = 0, w = 0, h = 0;
+        SDL_GetWindowPosition(window_, &x, &y);
+        SDL_GetWindowSize(window_, &w, &h);
+        return {{static_cast<float>(x), static_cast<float>(y)}, {static_cast<float>(w), static_cast<float>(h)}};
+    }
+
+    Rect displayBounds() const override {
+        SDL_Rect r{};
+        const int display = SDL_GetWindowDisplayIndex(window_);
+        if (display < 0 || SDL_GetDisplayBounds(display, &r) != 0) return {};
+        return {{static_cast<float>(r.x), static_cast<float>(r.y)},
+                {static_cast<float>(r.w), static_cast<float>(r.h)}};
+    }
+
+private:
+    SDL_Window* window_ = nullptr;
+    bool videoStarted_ = false;
+};
+
+class DesktopPlatform final : public Platform {
+public:
+    std::unique_ptr<Surface> openSurface(const std::string& title, const EngineConfig& cfg) override {
+        Size windowed{static_cast<float>(cfg.frameWidth), static_cast<float>(cfg.frameHeight)};
+        if (cfg.window.windowedWidth > 0 && cfg.window.windowedHeight > 0)
+            windowed = {static_cast<float>(cfg.window.windowedWidth), static_cast<float>(cfg.window.windowedHeight)};
+        auto window = std::make_unique<DesktopWindow>();
+        if (!window->open(title, cfg, windowed)) return nullptr;
+        return window;
+    }
+    bool pacesInRealTime() const override { return true; }
+    bool hasAudioDevice() const override { return true; }
+    bool decodesAhead() const override { return true; }
+};
+
+} // namespace
+
+std::unique_ptr<Platform> makeDesktopPlatform() { return std::make_unique<DesktopPlatform>(); }
+
+} // namespace engine
