@@ -1,9 +1,11 @@
 // The engine context: one at a time, reachable while it lives.
 #include "engine/engine.h"
+#include "engine/platform.h"
 #include "engine/store.h"
 
 #include "headless_engine.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,6 +24,44 @@ TEST_F(HeadlessEngine, OneEngineAtATime) {
     eng.reset();
     EXPECT_FALSE(Engine::exists());
     EXPECT_THROW(Engine::get(), std::logic_error);
+}
+
+// The platform is chosen from the config: headless steps frames one interval at a time with no audio device and
+// no decoding ahead, on an offscreen frame that a resize event resizes; the desktop window paces frames in real
+// time with the audio device and decodes ahead. Either keeps a configured data folder.
+TEST(Platform, ChosenFromTheConfig) {
+    struct Case {
+        bool headless;
+        bool realTime, audioDevice, decodesAhead;
+    };
+    for (const Case c : {Case{true, false, false, false}, Case{false, true, true, true}}) {
+        SCOPED_TRACE(c.headless ? "headless" : "desktop");
+        EngineConfig cfg;
+        cfg.headless = c.headless;
+        cfg.dataDir = "/nowhere/data";
+        const std::unique_ptr<Platform> platform = Platform::create(cfg);
+        EXPECT_EQ(platform->pacesInRealTime(), c.realTime);
+        EXPECT_EQ(platform->hasAudioDevice(), c.audioDevice);
+        EXPECT_EQ(platform->decodesAhead(), c.decodesAhead);
+        EXPECT_EQ(platform->dataFolder(cfg), cfg.dataDir);
+    }
+
+    EngineConfig cfg;
+    const std::unique_ptr<Surface> frame = Platform::create(cfg)->openSurface("Test", cfg);
+    ASSERT_TRUE(frame);
+    EXPECT_FALSE(frame->isWindow());
+    Size size{1920, 1080}, windowed{1920, 1080};
+    SDL_WindowEvent e{};
+    e.event = SDL_WINDOWEVENT_RESIZED;
+    EXPECT_FALSE(frame->resize(e, size, windowed));  // no size: ignored
+    EXPECT_EQ(size, (Size{1920, 1080}));
+    e.data1 = 800;
+    e.data2 = 600;
+    EXPECT_TRUE(frame->resize(e, size, windowed));   // the pixels are made anew at the new size
+    EXPECT_EQ(size, (Size{800, 600}));
+    EXPECT_EQ(windowed, (Size{1920, 1080}));
+    EXPECT_FALSE(frame->isFullscreen());
+    EXPECT_EQ(frame->windowBounds().size, (Size{}));
 }
 
 namespace {
