@@ -3,6 +3,7 @@
 #include "engine/director.h"
 #include "engine/engine.h"
 #include "engine/frame_pacer.h"
+#include "engine/platform.h"
 #include "engine/view.h"
 
 #include <SDL.h>
@@ -118,13 +119,14 @@ bool Application::handleEvent(const SDL_Event& e) {
 
 bool Application::runWindowLoop(const WindowLoopHooks& hooks) {
     Director& director = Engine::get().director();
+    Platform& platform = Engine::get().platform();
     View* startView = director.view();
     FramePacer pacer(director.animationInterval(), startView && startView->hasVsync());
     director.setWaitsForMedia(true);  // a scene comes in once its pictures are decoded and uploaded
     while (!director.isEnding()) {
         if (hooks.frameStarted) hooks.frameStarted();
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
+        while (platform.pollEvent(e)) {
             if (hooks.takesEvent && hooks.takesEvent(e)) continue;
             if (!handleEvent(e)) return true;
         }

@@ -36,9 +36,9 @@ public:
         std::function<bool()> beforeFrame;                   // after the events; false stops the loop
         std::function<void()> afterStep;                     // after every step of the director
     };
-    // The one real-time loop in the view's window: events, paced director steps (a scene comes in once its
-    // pictures are ready), drawing, until the director ends or the window closes (true) or beforeFrame
-    // stops it (false).
+    // The one real-time loop in the view's window: the platform's events (engine/platform.h), paced director
+    // steps (a scene comes in once its pictures are ready), drawing, until the director ends or the window
+    // closes (true) or beforeFrame stops it (false).
     bool runWindowLoop(const WindowLoopHooks& hooks = {});
 
 private:

@@ -5,6 +5,7 @@
 //   auto platform = engine::Platform::create(cfg);           // headless or the desktop window, per cfg.headless
 //   auto surface = platform->openSurface("Demo", cfg);       // null, with an error on stderr, when none opens
 //   SDL_Renderer* r = surface->createRenderer(size);         // the surface's own kind of renderer
+//   while (platform->pollEvent(e)) app.handleEvent(e);       // the window's input; none of its own headless
 //   platform->hasAudioDevice();                             // false headless: sounds are decoded, never played
 //
 // Two platforms: the desktop window (SDL's window; also what the browser and Android builds run on, as SDL
@@ -22,6 +23,7 @@
 
 struct SDL_Renderer;
 struct SDL_WindowEvent;
+union SDL_Event;
 
 namespace engine {
 
@@ -60,6 +62,10 @@ public:
     // The frame clock: true, frames follow real time (paced by Application::runWindowLoop); false, each frame
     // advances exactly one animation interval, as fast as the driver asks for frames (headless).
     virtual bool pacesInRealTime() const = 0;
+    // Input events: the next one from the platform's own source into e, false when there is none now. The
+    // window's come from SDL's queue; headless has none of its own (a driver hands its events to
+    // Application::handleEvent).
+    virtual bool pollEvent(SDL_Event& e) = 0;
     virtual bool hasAudioDevice() const = 0;
     // Whether pictures may decode ahead on loader threads (the config's decodeAhead may still turn it off).
     virtual bool decodesAhead() const = 0;

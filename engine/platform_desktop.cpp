@@ -132,6 +132,7 @@ public:
         return window;
     }
     bool pacesInRealTime() const override { return true; }
+    bool pollEvent(SDL_Event& e) override { return SDL_PollEvent(&e) != 0; }
     bool hasAudioDevice() const override { return true; }
     bool decodesAhead() const override { return true; }
 };

@@ -81,6 +81,7 @@ public:
         return std::make_unique<OffscreenFrame>(title);
     }
     bool pacesInRealTime() const override { return false; }
+    bool pollEvent(SDL_Event& /*e*/) override { return false; }
     bool hasAudioDevice() const override { return false; }
     bool decodesAhead() const override { return false; }
 };

@@ -50,6 +50,12 @@ TEST(Platform, ChosenFromTheConfig) {
     const std::unique_ptr<Surface> frame = Platform::create(cfg)->openSurface("Test", cfg);
     ASSERT_TRUE(frame);
     EXPECT_FALSE(frame->isWindow());
+    SDL_Event queued{};
+    queued.type = SDL_USEREVENT;
+    SDL_PushEvent(&queued);
+    SDL_Event polled{};
+    EXPECT_FALSE(Platform::create(cfg)->pollEvent(polled));  // headless input is the driver's, not SDL's queue
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     Size size{1920, 1080}, windowed{1920, 1080};
     SDL_WindowEvent e{};
     e.event = SDL_WINDOWEVENT_RESIZED;
