@@ -13,6 +13,7 @@
 #include <deque>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -39,26 +40,36 @@ SDL_Surface* makePlaceholder() {
     return s;
 }
 
-// Why the picture at path must not be decoded, from its first bytes alone; empty when it may be. Only PNG files
-// are pictures here, and their header (the IHDR chunk right after the signature) gives the size.
-std::string pictureRefusal(const std::filesystem::path& path) {
+struct PngSize {
+    std::uint32_t width = 0, height = 0;
+};
+
+// Width and height from a PNG file's header (the IHDR chunk right after the signature); nothing when the file
+// does not start like a PNG. Only PNG files are pictures here.
+std::optional<PngSize> readPngSize(const std::filesystem::path& path) {
     static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     unsigned char head[24] = {};
     std::ifstream in(path, std::ios::binary);
     in.read(reinterpret_cast<char*>(head), sizeof head);
     if (in.gcount() < static_cast<std::streamsize>(sizeof head) || !std::equal(kSignature, kSignature + 8, head) ||
         !std::equal(head + 12, head + 16, "IHDR"))
-        return "not a PNG picture";
+        return std::nullopt;
     auto bigEndian = [&](int at) {
         return std::uint32_t{head[at]} << 24 | std::uint32_t{head[at + 1]} << 16 | std::uint32_t{head[at + 2]} << 8 |
                std::uint32_t{head[at + 3]};
     };
-    const std::uint32_t w = bigEndian(16), h = bigEndian(20);
-    const std::string size = std::to_string(w) + " x " + std::to_string(h) + " pixels";
+    return PngSize{bigEndian(16), bigEndian(20)};
+}
+
+// Why a picture with this header must not be decoded; empty when it may be.
+std::string pictureRefusal(const std::optional<PngSize>& size) {
+    if (!size) return "not a PNG picture";
+    const auto [w, h] = *size;
+    const std::string pixels = std::to_string(w) + " x " + std::to_string(h) + " pixels";
     if (w > kMaxPictureSide || h > kMaxPictureSide)
-        return size + ", more than " + std::to_string(kMaxPictureSide) + " a side";
+        return pixels + ", more than " + std::to_string(kMaxPictureSide) + " a side";
     if (static_cast<long long>(w) * h > kMaxPicturePixels)
-        return size + ", more than " + std::to_string(kMaxPicturePixels / 1'000'000) + " million in all";
+        return pixels + ", more than " + std::to_string(kMaxPicturePixels / 1'000'000) + " million in all";
     return {};
 }
 
@@ -86,25 +97,6 @@ SDL_Surface* decodeFile(const std::filesystem::path& path, bool& opaque, std::st
     }
     opaque = allOpaque(rgba);
     return rgba;
-}
-
-// Width and height from a PNG file's header, or false when the file does not start like a PNG.
-bool pngSize(const std::filesystem::path& path, int& width, int& height) {
-    std::ifstream in(path, std::ios::binary);
-    unsigned char h[24] = {};
-    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return false;
-    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (!std::equal(kSignature, kSignature + 8, h) || !std::equal(h + 12, h + 16, "IHDR")) return false;
-    auto be32 = [&](int at) {
-        return (std::uint32_t{h[at]} << 24) | (std::uint32_t{h[at + 1]} << 16) | (std::uint32_t{h[at + 2]} << 8) |
-               std::uint32_t{h[at + 3]};
-    };
-    const std::uint32_t w = be32(16), ht = be32(20);
-    constexpr std::uint32_t kLargest = 1u << 15;
-    if (w == 0 || ht == 0 || w > kLargest || ht > kLargest) return false;
-    width = static_cast<int>(w);
-    height = static_cast<int>(ht);
-    return true;
 }
 
 } // namespace
@@ -253,9 +245,11 @@ std::shared_ptr<Picture> Assets::picture(const std::string& name) {
     pic->name = name;
     const std::filesystem::path path = root_ / name;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
+    const bool isFile = std::filesystem::is_regular_file(path, ec);
+    const std::optional<PngSize> size = isFile ? readPngSize(path) : std::nullopt;
+    if (!isFile) {
         reportMissing(name);
-    } else if (const std::string refusal = pictureRefusal(path); !refusal.empty()) {
+    } else if (const std::string refusal = pictureRefusal(size); !refusal.empty()) {
         reportMissing(name, refusal);
     } else {
         pic->reload = [path] {
@@ -263,7 +257,9 @@ std::shared_ptr<Picture> Assets::picture(const std::string& name) {
             std::string why;
             return decodeFile(path, opaque, why);
         };
-        if (pngSize(path, pic->width, pic->height)) {
+        if (size->width > 0 && size->height > 0) {
+            pic->width = static_cast<int>(size->width);
+            pic->height = static_cast<int>(size->height);
             pic->pending = std::make_shared<PictureDecode>();
             pic->pending->path = path;
             if (decodeAhead_) {

@@ -116,10 +116,7 @@ TEST_F(DroppingTest, AWrongDropReturnsHomeIn02SecondsWithTheLevelsScale) {
                           {7, 2, -1},   {5, 1, 1.0f}, {7, 1, 1.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.ml << "." << c.sl);
-        director().reset();
-        GamePlay* g = start(c.ml, c.sl);
-        skipIntro();
-        seconds(1);
+        GamePlay* g = startReadyToPick(c.ml, c.sl);
         const int i = highestPickable(*g);
         ASSERT_GE(i, 0);
         engine::Sprite* o = g->dragObjects[i];

@@ -72,10 +72,7 @@ TEST_F(PickingTest, AHeldObjectFloats120AboveTheFingerWithTheMarkersShown) {
     };
     for (const Case c : {Case{1, 1, 1.1f, true}, Case{2, 3, 1.2f, true}, Case{3, 2, 1.1f, false}}) {
         SCOPED_TRACE(testing::Message() << c.ml << "." << c.sl);
-        director().reset();
-        GamePlay* g = start(c.ml, c.sl);
-        skipIntro();
-        seconds(1);  // levels whose objects pop in after the intro
+        GamePlay* g = startReadyToPick(c.ml, c.sl);
         const int i = highestPickable(*g);
         ASSERT_GE(i, 0);
         down(boxCentre(g->dragObjects[i]));
@@ -120,10 +117,7 @@ TEST_F(PickingTest, ALostTouchPutsTheObjectHomeAndTheNextTouchPicksNormally) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        director().reset();
-        GamePlay* g = start(c.ml, c.sl);
-        skipIntro();
-        seconds(1);
+        GamePlay* g = startReadyToPick(c.ml, c.sl);
         const int i = highestPickable(*g);
         ASSERT_GE(i, 0);
         engine::Sprite* o = g->dragObjects[i];

@@ -60,6 +60,15 @@ protected:
     }
     void seconds(double s) { frames(static_cast<int>(std::lround(s * 60))); }
     void skipIntro() { frames(kIntroFrames); }
+    // A fresh play scene for ml.sl (any earlier one dropped), one second past its intro, when the objects that
+    // pop in after the intro stand ready to be picked.
+    GamePlay* startReadyToPick(int ml, int sl) {
+        director().reset();
+        GamePlay* g = start(ml, sl);
+        skipIntro();
+        seconds(1);
+        return g;
+    }
 
     // One frame each.
     void down(engine::Vec2 p) { director().touchBegan(p), director().stepFrame(); }

@@ -43,10 +43,7 @@ const SnapCase kSnapCases[] = {
 TEST_F(SnapVariantsTest, EachLevelSnapsToItsRestAndCountsWhenTheSnapEnds) {
     for (const SnapCase& c : kSnapCases) {
         SCOPED_TRACE(testing::Message() << c.ml << "." << c.sl);
-        director().reset();
-        GamePlay* g = start(c.ml, c.sl);
-        skipIntro();
-        seconds(1);
+        GamePlay* g = startReadyToPick(c.ml, c.sl);
         const int i = highestPickable(*g);
         ASSERT_GE(i, 0);
         engine::Sprite* o = g->dragObjects[i];
