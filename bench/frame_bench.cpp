@@ -2,8 +2,9 @@
 // loop that draws the same textures at the same places one call each, on the same renderer in the same run,
 // software and OpenGL (a hidden window on SDL's offscreen video driver), for 1,000 and 10,000 sprites at
 // 64 x 64 and 8 x 8 pixels, turning (rotated quads) or gliding upright. Every frame of both reads one pixel back
-// before present, so the renderer's work is inside the time. At the end a table gives each cell's median frame
-// and the ratio engine / plain, and how many 8 x 8 sprites each side draws in a 16.7 ms median frame.
+// before present, so the renderer's work is inside the time. Within a cell the two take turns of a few frames.
+// At the end a table gives each cell's median frame and the ratio engine / plain, and how many 8 x 8 sprites
+// each side draws in a 16.7 ms median frame.
 //
 //   build/bench/frame_bench                                  # everything (about a minute)
 //   build/bench/frame_bench --benchmark_filter=/1000/        # a part; the table shows what ran
@@ -35,6 +36,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 #include <unistd.h>
@@ -274,28 +276,40 @@ private:
     std::vector<float> home_, dir_;
 };
 
-template <class Frames>
-void runFrames(benchmark::State& state, std::map<CellKey, double>& table) {
+// One cell: the plain loop and the engine side by side, in turns of kTurnFrames frames each (the first frame of
+// a turn warms the caches after the other side and is not counted), so a change in the machine's load or clock
+// touches both alike. One benchmark iteration is one turn of each.
+constexpr int kTurnFrames = 6;
+
+void BM_Cell(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const int size = static_cast<int>(state.range(1));
     const int motion = static_cast<int>(state.range(2));
     const int kind = static_cast<int>(state.range(3));
-    Frames frames(kind, n, size, motion);
-    state.SetLabel(frames.rendererName());
-    frames.frame();  // textures made, caches warm
-    std::vector<double> times;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
+    PlainFrames plain(kind, n, size, motion);
+    EngineFrames engine(kind, n, size, motion);
+    state.SetLabel(engine.rendererName());
+    std::vector<double> plainMs, engineMs;
+    auto turn = [](auto& frames, std::vector<double>& times) {
         frames.frame();
-        times.push_back(msSince(t0));
+        for (int i = 1; i < kTurnFrames; ++i) {
+            const auto t0 = Clock::now();
+            frames.frame();
+            times.push_back(msSince(t0));
+        }
+    };
+    for (auto _ : state) {
+        turn(plain, plainMs);
+        turn(engine, engineMs);
     }
     const CellKey key{kind, n, size, motion};
-    table[key] = medianMs(times);
-    gRendererNames[key] = frames.rendererName();
+    gPlainMs[key] = medianMs(plainMs);
+    gEngineMs[key] = medianMs(engineMs);
+    gRendererNames[key] = engine.rendererName();
+    state.counters["plain_ms"] = gPlainMs[key];
+    state.counters["engine_ms"] = gEngineMs[key];
+    state.counters["ratio"] = gPlainMs[key] > 0 ? gEngineMs[key] / gPlainMs[key] : 0.0;
 }
-
-void BM_Engine(benchmark::State& state) { runFrames<EngineFrames>(state, gEngineMs); }
-void BM_Plain(benchmark::State& state) { runFrames<PlainFrames>(state, gPlainMs); }
 
 // The most sprites whose median frame stays within the budget (8 x 8, gliding, on OpenGL).
 template <class Frames>
@@ -344,20 +358,15 @@ void printTable(bool budget) {
 
 std::string pictureName(int i, int size) { return "dot" + std::to_string(i) + "-" + std::to_string(size) + ".png"; }
 
-// Arguments: sprites, picture size, motion (0 turn, 1 glide), renderer (0 software, 1 OpenGL). Each cell's
-// plain and engine runs follow each other, so a change in the machine's load touches both alike.
+// Arguments: sprites, picture size, motion (0 turn, 1 glide), renderer (0 software, 1 OpenGL).
 void registerCells() {
     for (int kind : {Software, OpenGL})
         for (int n : {1000, 10000})
             for (int size : {64, 8})
-                for (int motion : {Turn, Glide}) {
-                    benchmark::RegisterBenchmark("BM_Plain", BM_Plain)
+                for (int motion : {Turn, Glide})
+                    benchmark::RegisterBenchmark("BM_Cell", BM_Cell)
                         ->Args({n, size, motion, kind})
                         ->Unit(benchmark::kMillisecond);
-                    benchmark::RegisterBenchmark("BM_Engine", BM_Engine)
-                        ->Args({n, size, motion, kind})
-                        ->Unit(benchmark::kMillisecond);
-                }
 }
 
 int main(int argc, char** argv) {
@@ -372,6 +381,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&n, args.data());
     if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
     SDL_Init(0);  // keeps SDL's core up between the benchmarks' engines
+    // The engine starts threads (its audio), and from the first thread on the C library's allocator takes its
+    // locks for good; one thread here puts every cell, plain or engine, first or not, on that same path.
+    std::thread([] {}).join();
     benchmark::RunSpecifiedBenchmarks();
     printTable(budget);
     benchmark::Shutdown();

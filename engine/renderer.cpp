@@ -241,6 +241,7 @@ void Renderer::cullCovered() {
     std::vector<PixelRect> covers;
     covers.reserve(kCoverRects + 1);
     for (std::size_t i = waiting_.size(); i-- > 0;) {
+        if (covers.empty() && !waiting_[i].opaque) continue;  // nothing above it covers, and it covers nothing
         Quad q = waiting_[i];
         std::optional<Quad> rest;   // the far strip, when a cover cuts the quad in two
         auto visibleBox = [&] {
@@ -317,9 +318,11 @@ void Renderer::copy(const Quad& q) {
         return static_cast<int>(std::lround(to * static_cast<float>(size))) -
                static_cast<int>(std::lround(from * static_cast<float>(size)));
     };
-    const SDL_Rect src{static_cast<int>(std::lround(su0 * static_cast<float>(q.texW))),
-                       static_cast<int>(std::lround(sv0 * static_cast<float>(q.texH))), texels(su0, su1, q.texW),
-                       texels(sv0, sv1, q.texH)};
+    const bool whole = su0 == 0 && sv0 == 0 && su1 == 1 && sv1 == 1;  // the common case, without rounding
+    const SDL_Rect src = whole ? SDL_Rect{0, 0, q.texW, q.texH}
+                               : SDL_Rect{static_cast<int>(std::lround(su0 * static_cast<float>(q.texW))),
+                                          static_cast<int>(std::lround(sv0 * static_cast<float>(q.texH))),
+                                          texels(su0, su1, q.texW), texels(sv0, sv1, q.texH)};
     SDL_SetTextureBlendMode(q.texture, q.mode);
     SDL_SetTextureColorMod(q.texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(q.texture, c.a);
@@ -348,25 +351,13 @@ void Renderer::copy(const Quad& q) {
 }
 
 void Renderer::submit() {
-    // A run of geometry that shares a texture and blend mode goes to SDL in one call.
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
-    SDL_Texture* runTexture = nullptr;
-    SDL_BlendMode runMode = SDL_BLENDMODE_BLEND;
-    auto flushRun = [&] {
-        if (vertices.empty()) return;
-        if (runTexture) {
-            SDL_SetTextureBlendMode(runTexture, runMode);
-        } else {
-            SDL_SetRenderDrawBlendMode(sdl_, runMode);
-        }
-        SDL_RenderGeometry(sdl_, runTexture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                           static_cast<int>(indices.size()));
-        ++calls_;
-        vertices.clear();
-        indices.clear();
-    };
-    for (const Quad& q : waiting_) {
+    // Runs of geometry that share a texture and blend mode go to SDL in one call each; the order puts quads of
+    // one picture together where nothing drawn between them overlaps (on the software renderer, which copies
+    // quad by quad, it goes down the frame row by row instead).
+    drawOrder_.setArea(outW_, outH_);
+    live_.clear();
+    for (std::uint32_t i = 0; i < waiting_.size(); ++i) {
+        const Quad& q = waiting_[i];
         if (q.culled) {
             ++culled_;
             continue;
@@ -375,6 +366,35 @@ void Renderer::submit() {
         const float w = std::min(q.box.x1, clipX1_) - std::max(q.box.x0, clipX0_);
         const float h = std::min(q.box.y1, clipY1_) - std::max(q.box.y0, clipY0_);
         pixels_ += static_cast<std::int64_t>(std::lround(std::max(w, 0.0f) * std::max(h, 0.0f)));
+        live_.push_back(i);
+        drawOrder_.add({q.box.x0, q.box.y0, q.box.x1, q.box.y1}, q.texture, static_cast<int>(q.mode));
+    }
+    SDL_Texture* runTexture = nullptr;
+    SDL_BlendMode runMode = SDL_BLENDMODE_BLEND;
+    auto flushRun = [&] {
+        if (vertices_.empty()) return;
+        if (runTexture) {
+            SDL_SetTextureBlendMode(runTexture, runMode);
+        } else {
+            SDL_SetRenderDrawBlendMode(sdl_, runMode);
+        }
+        SDL_RenderGeometry(sdl_, runTexture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                           static_cast<int>(indices_.size()));
+        ++calls_;
+        vertices_.clear();
+        indices_.clear();
+    };
+    const auto goal = software_ ? DrawOrder::Goal::RowByRow : DrawOrder::Goal::FewestRuns;
+    const std::vector<std::uint32_t>& order = drawOrder_.order(goal);
+    // The order jumps about the waiting quads: fetch a few ahead so the memory reads overlap.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t n = 0; n < order.size(); ++n) {
+        if (n + kAhead < order.size()) {
+            const char* ahead = reinterpret_cast<const char*>(&waiting_[live_[order[n + kAhead]]]);
+            for (std::size_t at = 0; at < sizeof(Quad); at += 64) __builtin_prefetch(ahead + at);
+            __builtin_prefetch(ahead + sizeof(Quad) - 1);
+        }
+        const Quad& q = waiting_[live_[order[n]]];
         if (software_ && (q.upright || (q.texture && q.rightAngled))) {
             flushRun();
             copy(q);
@@ -386,11 +406,12 @@ void Renderer::submit() {
             runTexture = q.texture;
             runMode = q.mode;
         }
-        const int base = static_cast<int>(vertices.size());
-        vertices.insert(vertices.end(), q.v, q.v + 4);
-        for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
+        const int base = static_cast<int>(vertices_.size());
+        vertices_.insert(vertices_.end(), q.v, q.v + 4);
+        for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
     }
     flushRun();
+    drawOrder_.clear();
     waiting_.clear();
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
 }

@@ -11,12 +11,14 @@
 // - a quad wholly outside the output (or the letterbox clip) is dropped when it is drawn;
 // - a quad whose box lies wholly inside a later opaque, upright quad (an opaque picture at full opacity and
 //   alpha blending, or an opaque filled rectangle) is dropped at endFrame;
-// - consecutive quads with the same texture and blend mode go to SDL in one geometry call;
+// - quads with the same texture and blend mode go to SDL in one geometry call, also when other quads come between
+//   them, as long as none of those overlaps them (see DrawOrder); the software renderer draws them row by row;
 // - on the software renderer, pictures with edges at right angles (upright or turned, mirrored or not) are
 //   rectangle copies, skewed ones triangles; elsewhere every quad is two triangles.
 // Frame figures for the last frame sent: quads drawn, quads left out, pixels covered (bounding boxes on screen).
 #pragma once
 
+#include "engine/draw_order.h"
 #include "engine/geometry.h"
 
 #include <cstdint>
@@ -27,6 +29,7 @@
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace engine {
 
@@ -93,6 +96,10 @@ private:
     std::int64_t pixels_ = 0;
     int culledOffScreen_ = 0;
     std::vector<Quad> waiting_;
+    DrawOrder drawOrder_;
+    std::vector<std::uint32_t> live_;      // the waiting quads that are drawn
+    std::vector<SDL_Vertex> vertices_;     // the run being collected
+    std::vector<int> indices_;
     std::unordered_set<Picture*> textured_;  // pictures holding a texture of this renderer
 };
 
