@@ -84,19 +84,24 @@ TEST_F(MediaEngine, PixelsPerFrameCountTheDrawnBoxesOnScreen) {
     EXPECT_NEAR(static_cast<double>(r.pixelsThisFrame()), 1920.0 * 1080.0 + 20 * 10 * scale * scale, 40);
 }
 
+// Quads of one texture go in one call, also with others between them, unless one between overlaps them: then
+// the drawn order is kept and the later sprite shows on top.
 TEST_F(MediaEngine, RunsOfOneTextureGoToSdlInOneCall) {
     start();
-    writePicture("a.png", 16, 16, kRed, kGreen);
-    writePicture("b.png", 16, 16, kBlue, kGreen);
+    writePicture("a.png", 16, 16, kRed, kRed);
+    writePicture("b.png", 16, 16, kBlue, kBlue);
     struct Case {
         bool alternate;
         float rotation;
+        float spacing;   // 50: apart; 10: each overlaps the next
+        int calls;       // on OpenGL
     };
-    for (const Case c : {Case{false, 30}, Case{true, 30}, Case{false, 0}}) {
+    for (const Case c : {Case{false, 30, 50, 1}, Case{true, 30, 50, 2}, Case{false, 0, 50, 1}, Case{true, 0, 50, 2},
+                         Case{true, 0, 10, 20}, Case{true, 30, 10, 20}}) {
         scene->removeAllChildren();
         for (int i = 0; i < 20; ++i) {
             auto* s = scene->addChild(engine::Sprite::create(c.alternate && i % 2 ? "b.png" : "a.png"));
-            s->setPosition({100.0f + 50.0f * static_cast<float>(i), 500});
+            s->setPosition({100.0f + c.spacing * static_cast<float>(i), 500});
             s->setRotation(c.rotation);
         }
         frames(1);
@@ -105,8 +110,16 @@ TEST_F(MediaEngine, RunsOfOneTextureGoToSdlInOneCall) {
         EXPECT_EQ(r.quadsThisFrame(), 20);
         // Pictures are single rectangle copies on the software renderer.
         const bool copies = r.isSoftware();
-        EXPECT_EQ(r.callsThisFrame(), c.alternate || copies ? 20 : 1)
-            << "alternate " << c.alternate << ", rotation " << c.rotation;
+        EXPECT_EQ(r.callsThisFrame(), copies ? 20 : c.calls)
+            << "alternate " << c.alternate << ", rotation " << c.rotation << ", spacing " << c.spacing;
+        if (c.spacing >= 16) continue;
+        SDL_Surface* shot = screenshot();
+        for (int i = 1; i < 19; ++i) {
+            // Where sprite i - 1 and sprite i overlap, i shows.
+            const engine::Vec2 between{100.0f + c.spacing * (static_cast<float>(i) - 0.5f), 500};
+            EXPECT_TRUE(sameColor(designPixel(shot, between), i % 2 ? kBlue : kRed))
+                << "sprite " << i << ", rotation " << c.rotation;
+        }
     }
 }
 
