@@ -286,8 +286,9 @@ void BM_Cell(benchmark::State& state) {
     const int size = static_cast<int>(state.range(1));
     const int motion = static_cast<int>(state.range(2));
     const int kind = static_cast<int>(state.range(3));
-    PlainFrames plain(kind, n, size, motion);
+    // The engine first, so the plain loop's textures go before the engine shuts its video down.
     EngineFrames engine(kind, n, size, motion);
+    PlainFrames plain(kind, n, size, motion);
     state.SetLabel(engine.rendererName());
     std::vector<double> plainMs, engineMs;
     auto turn = [](auto& frames, std::vector<double>& times) {

@@ -2,10 +2,9 @@
 // fewer runs to the GPU or touches the frame's memory row by row.
 //
 //   DrawOrder order;
-//   order.setArea(1920, 1080);                          // the output in pixels
+//   order.begin(DrawOrder::Goal::FewestRuns, 1920, 1080);   // the output in pixels
 //   for (const Quad& q : quads) order.add(q.box, q.texture, q.mode);
-//   for (std::uint32_t i : order.order(DrawOrder::Goal::FewestRuns)) draw(quads[i]);
-//   order.clear();                                       // ready for the next frame
+//   for (std::uint32_t i : order.order()) draw(quads[i]);
 //
 // Two quads whose boxes share no pixel can be drawn either way round; overlapping quads keep their order. The
 // boxes are compared on a grid of cells, so quads in a common cell count as overlapping (never the reverse).
@@ -29,36 +28,29 @@ public:
         float x0, y0, x1, y1;  // pixels, y down
     };
 
-    // The pixels the quads can touch (0..width, 0..height); parts of boxes outside it count as its edge.
-    void setArea(int width, int height);
+    // Starts a frame whose quads can touch the pixels 0..width, 0..height (parts of boxes outside count as its
+    // edge).
+    void begin(Goal goal, int width, int height);
     // The next quad in the given order; texture and mode only tell runs apart (null texture: a fill).
     void add(const Box& box, const void* texture, int mode);
-    std::size_t size() const { return items_.size(); }
-    // Indices of the added quads (0 = first added) in the order to draw them.
-    const std::vector<std::uint32_t>& order(Goal goal);
-    void clear();
+    std::size_t size() const { return bucket_.size(); }
+    // Indices of the quads added since begin (0 = first added) in the order to draw them.
+    const std::vector<std::uint32_t>& order();
 
     // Side of a grid cell in pixels.
     static constexpr int kCell = 16;
 
 private:
-    struct Item {
-        std::int32_t cx0, cy0, cx1, cy1;  // cells, inclusive
-        const void* texture;
-        int mode;
-    };
     std::uint32_t keyOf(const void* texture, int mode);
-    void placeInRuns();
-    void placeInRows();
-    void sortByBucket(std::uint32_t buckets);
 
+    Goal goal_ = Goal::FewestRuns;
     int gridW_ = 1, gridH_ = 1;
-    std::vector<Item> items_;
     std::vector<std::int32_t> cells_;     // the latest run or row of the quads on each cell; -1: none yet
     std::vector<std::uint32_t> bucket_;   // the run or row of each quad
     std::vector<std::uint32_t> counts_;
     std::vector<std::uint32_t> order_;
     std::vector<std::int32_t> lastRunOfKey_;
+    std::uint32_t runs_ = 0;
     // Texture and mode to a small key: open addressing, cleared each frame.
     struct KeySlot {
         const void* texture;

@@ -16,7 +16,6 @@ namespace {
 
 int g_scopeDepth = 0;
 std::uint64_t g_frameCounter = 0;
-std::uint64_t g_frameStamp = 0;   // 0 between frames
 std::uint64_t g_nextArrival = 1;
 // Nodes removed while a FrameScope is open; freed when the outermost scope closes.
 std::vector<std::unique_ptr<Node>>& graveyard() {
@@ -62,10 +61,8 @@ FrameScope::~FrameScope() {
 
 bool FrameScope::active() { return g_scopeDepth > 0; }
 
-void Node::beginFrameStamp() { g_frameStamp = ++g_frameCounter; }
-void Node::endFrameStamp() { g_frameStamp = 0; }
-std::uint64_t Node::frameStamp() { return g_frameStamp; }
-bool Node::startedThisFrame(std::uint64_t stamp) { return stamp != 0 && stamp == g_frameStamp; }
+void Node::beginFrameStamp() { frameStamp_ = ++g_frameCounter; }
+void Node::endFrameStamp() { frameStamp_ = 0; }
 
 // --- NodeRef ------------------------------------------------------------------------------------------------
 
@@ -91,7 +88,7 @@ void Node::addChildNode(std::unique_ptr<Node> child, int zOrder) {
     child->parent_ = this;
     child->zOrder_ = zOrder;
     child->arrival_ = g_nextArrival++;
-    child->addedStamp_ = g_frameStamp;
+    child->addedStamp_ = frameStamp_;
     ordered_.push_back(child.get());
     owned_.push_back(std::move(child));
     orderDirty_ = true;
@@ -139,11 +136,6 @@ void Node::sortChildren() const {
         return a->arrival_ < b->arrival_;
     });
     orderDirty_ = false;
-}
-
-const std::vector<Node*>& Node::children() const {
-    sortChildren();
-    return ordered_;
 }
 
 Node* Node::getChildByTag(int tag) const {
@@ -218,7 +210,7 @@ Action* Node::runAction(std::unique_ptr<Action> action) {
     FrameScope scope;   // call-backs of leading instant steps must not free anything under us
     auto entry = std::make_unique<RunningAction>();
     entry->action = std::move(action);
-    entry->stamp = g_frameStamp;
+    entry->stamp = frameStamp_;
     RunningAction* ra = entry.get();
     actions_.push_back(std::move(entry));
     ++iterating_;
@@ -263,7 +255,7 @@ void Node::schedule(std::function<void()> fn, double interval, const std::string
     timer->key = key;
     timer->fn = std::move(fn);
     timer->interval = std::max(0.0, interval);
-    timer->stamp = g_frameStamp;
+    timer->stamp = frameStamp_;
     timers_.push_back(std::move(timer));
     compactLists();
 }

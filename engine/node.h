@@ -97,7 +97,10 @@ public:
     void removeAllChildren();
     Node* parent() const { return parent_; }
     // Children in draw order (z-order, then order of adding).
-    const std::vector<Node*>& children() const;
+    const std::vector<Node*>& children() const {
+        if (orderDirty_) sortChildren();
+        return ordered_;
+    }
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
     // The scene at the root of this node's tree, or null.
@@ -207,8 +210,9 @@ private:
     // stamp (added or started during it) waits for the next frame.
     static void beginFrameStamp();
     static void endFrameStamp();
-    static std::uint64_t frameStamp();
-    static bool startedThisFrame(std::uint64_t stamp);
+    static std::uint64_t frameStamp() { return frameStamp_; }
+    static bool startedThisFrame(std::uint64_t stamp) { return stamp != 0 && stamp == frameStamp_; }
+    static inline std::uint64_t frameStamp_ = 0;   // 0 between frames
 
     Node* parent_ = nullptr;
     mutable std::vector<std::unique_ptr<Node>> owned_;

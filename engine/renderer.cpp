@@ -145,32 +145,33 @@ void Renderer::addQuad(SDL_Texture* texture, bool opaqueTexture, int texW, int t
     // Node space -> design units -> output pixels (y down), folded into one transform.
     const Affine toPixels{scale_, 0, 0, -scale_, offset_.x, static_cast<float>(outH_) - offset_.y};
     const Affine m = toPixels * world;
-    const SDL_Color c{color.r, color.g, color.b, color.a};
-    auto vertex = [&](float x, float y, float u, float v) {
-        return SDL_Vertex{{m.a * x + m.c * y + m.tx, m.b * x + m.d * y + m.ty}, c, {u, v}};
-    };
-    // Counter-clockwise from the bottom left in node space; v runs down the image.
-    Quad q{texture,
-           blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND,
-           {vertex(x0, y0, u0, v1), vertex(x1, y0, u1, v1), vertex(x1, y1, u1, v0), vertex(x0, y1, u0, v0)},
-           {},
-           texW,
-           texH,
-           false,
-           false,
-           false};
-    PixelRect box{q.v[0].position.x, q.v[0].position.y, q.v[0].position.x, q.v[0].position.y};
-    for (const SDL_Vertex& v : q.v) {
-        box.x0 = std::min(box.x0, v.position.x);
-        box.y0 = std::min(box.y0, v.position.y);
-        box.x1 = std::max(box.x1, v.position.x);
-        box.y1 = std::max(box.y1, v.position.y);
+    auto at = [&](float x, float y) { return SDL_FPoint{m.a * x + m.c * y + m.tx, m.b * x + m.d * y + m.ty}; };
+    // Counter-clockwise from the bottom left in node space.
+    const SDL_FPoint p[4] = {at(x0, y0), at(x1, y0), at(x1, y1), at(x0, y1)};
+    PixelRect box{p[0].x, p[0].y, p[0].x, p[0].y};
+    for (const SDL_FPoint& v : p) {
+        box.x0 = std::min(box.x0, v.x);
+        box.y0 = std::min(box.y0, v.y);
+        box.x1 = std::max(box.x1, v.x);
+        box.y1 = std::max(box.y1, v.y);
     }
     if (box.x1 <= clipX0_ || box.y1 <= clipY0_ || box.x0 >= clipX1_ || box.y0 >= clipY1_ || box.x1 <= box.x0 ||
         box.y1 <= box.y0) {
         ++culledOffScreen_;
         return;
     }
+    // Made in place: a frame may hold thousands.
+    Quad& q = waiting_.emplace_back();
+    q.texture = texture;
+    q.mode = blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    const SDL_Color c{color.r, color.g, color.b, color.a};
+    // v runs down the image.
+    q.v[0] = {p[0], c, {u0, v1}};
+    q.v[1] = {p[1], c, {u1, v1}};
+    q.v[2] = {p[2], c, {u1, v0}};
+    q.v[3] = {p[3], c, {u0, v0}};
+    q.texW = texW;
+    q.texH = texH;
     q.box = box;
     const bool straight = std::fabs(m.b) <= kUprightSlack * std::fabs(m.a) &&
                           std::fabs(m.c) <= kUprightSlack * std::fabs(m.d);
@@ -185,7 +186,6 @@ void Renderer::addQuad(SDL_Texture* texture, bool opaqueTexture, int texW, int t
     // one turned by a quarter wrong. Moving a corner by 1/100 pixel keeps such a quad on the triangle path
     // (filled rectangles turned by a quarter take it).
     if (software_ && quarterTurned && !texture) q.v[0].position.x += 0.01f;
-    waiting_.push_back(q);
 }
 
 void Renderer::drawPicture(Picture& picture, const Affine& world, Color3B tint, float opacity, bool flipX,
@@ -354,8 +354,9 @@ void Renderer::submit() {
     // Runs of geometry that share a texture and blend mode go to SDL in one call each; the order puts quads of
     // one picture together where nothing drawn between them overlaps (on the software renderer, which copies
     // quad by quad, it goes down the frame row by row instead).
-    drawOrder_.setArea(outW_, outH_);
+    drawOrder_.begin(software_ ? DrawOrder::Goal::RowByRow : DrawOrder::Goal::FewestRuns, outW_, outH_);
     live_.clear();
+    double pixels = 0;
     for (std::uint32_t i = 0; i < waiting_.size(); ++i) {
         const Quad& q = waiting_[i];
         if (q.culled) {
@@ -365,7 +366,7 @@ void Renderer::submit() {
         ++quads_;
         const float w = std::min(q.box.x1, clipX1_) - std::max(q.box.x0, clipX0_);
         const float h = std::min(q.box.y1, clipY1_) - std::max(q.box.y0, clipY0_);
-        pixels_ += static_cast<std::int64_t>(std::lround(std::max(w, 0.0f) * std::max(h, 0.0f)));
+        pixels += static_cast<double>(std::max(w, 0.0f) * std::max(h, 0.0f));
         live_.push_back(i);
         drawOrder_.add({q.box.x0, q.box.y0, q.box.x1, q.box.y1}, q.texture, static_cast<int>(q.mode));
     }
@@ -384,8 +385,8 @@ void Renderer::submit() {
         vertices_.clear();
         indices_.clear();
     };
-    const auto goal = software_ ? DrawOrder::Goal::RowByRow : DrawOrder::Goal::FewestRuns;
-    const std::vector<std::uint32_t>& order = drawOrder_.order(goal);
+    pixels_ += static_cast<std::int64_t>(std::llround(pixels));
+    const std::vector<std::uint32_t>& order = drawOrder_.order();
     // The order jumps about the waiting quads: fetch a few ahead so the memory reads overlap.
     constexpr std::size_t kAhead = 8;
     for (std::size_t n = 0; n < order.size(); ++n) {
@@ -411,7 +412,6 @@ void Renderer::submit() {
         for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
     }
     flushRun();
-    drawOrder_.clear();
     waiting_.clear();
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
 }

@@ -23,9 +23,9 @@ bool overlap(const Box& a, const Box& b) { return a.x0 < b.x1 && b.x0 < a.x1 && 
 
 std::vector<std::uint32_t> orderOf(const std::vector<Quad>& quads, Goal goal) {
     engine::DrawOrder order;
-    order.setArea(1920, 1080);
+    order.begin(goal, 1920, 1080);
     for (const Quad& q : quads) order.add(q.box, &kTextures[q.texture], 0);
-    return order.order(goal);
+    return order.order();
 }
 
 // Calls a renderer would make: one per run of one texture.
