@@ -39,6 +39,7 @@
 #include <thread>
 #include <tuple>
 #include <vector>
+#include <malloc.h>
 #include <unistd.h>
 
 std::string pictureName(int i, int size);
@@ -382,9 +383,14 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&n, args.data());
     if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
     SDL_Init(0);  // keeps SDL's core up between the benchmarks' engines
-    // The engine starts threads (its audio), and from the first thread on the C library's allocator takes its
-    // locks for good; one thread here puts every cell, plain or engine, first or not, on that same path.
+    // The allocator the same for every cell, plain or engine, first or not: the engine starts threads (its
+    // audio), and from the first thread on the C library's allocator takes its locks for good, so one thread
+    // here puts every cell on that path; and the large buffers the GL driver takes and frees each frame stay
+    // in the heap (by default they go back to the kernel and fault in again on the next frame, or not,
+    // depending on what the heap held before: a factor of three on the plain loop's OpenGL frames).
     std::thread([] {}).join();
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
     benchmark::RunSpecifiedBenchmarks();
     printTable(budget);
     benchmark::Shutdown();
