@@ -281,6 +281,7 @@ private:
 // a turn warms the caches after the other side and is not counted), so a change in the machine's load or clock
 // touches both alike. One benchmark iteration is one turn of each.
 constexpr int kTurnFrames = 6;
+constexpr std::size_t kMinFrames = 30;  // counted frames of each side at least
 
 void BM_Cell(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
@@ -301,6 +302,11 @@ void BM_Cell(benchmark::State& state) {
         }
     };
     for (auto _ : state) {
+        turn(plain, plainMs);
+        turn(engine, engineMs);
+    }
+    // Slow cells get more turns than the benchmark's time asks for, so one slow moment cannot decide them.
+    while (plainMs.size() < kMinFrames) {
         turn(plain, plainMs);
         turn(engine, engineMs);
     }
