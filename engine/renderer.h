@@ -9,8 +9,12 @@
 // The draw calls of a frame are collected and sent at endFrame (readPixels and the view's present send any that
 // wait), which lets the renderer leave out what cannot be seen and group what can:
 // - a quad wholly outside the output (or the letterbox clip) is dropped when it is drawn;
-// - a quad whose box lies wholly inside a later opaque, upright quad (an opaque picture at full opacity and
-//   alpha blending, or an opaque filled rectangle) is dropped at endFrame;
+// - a picture is drawn only around its texels that are not wholly transparent (picture_coverage.h);
+// - a quad whose box lies wholly inside the solid box of a later upright quad (an opaque picture, or the opaque
+//   middle of one, at full opacity and alpha blending, or an opaque filled rectangle) is dropped at endFrame, and
+//   an upright one partly under it keeps only the pieces around it;
+// - on accelerated renderers the parts left out go through a clip rectangle over the whole quad, so every pixel
+//   drawn is the one the whole quad gives;
 // - consecutive quads with the same texture and blend mode go to SDL in one geometry call;
 // - on the software renderer, pictures with edges at right angles (upright or turned, mirrored or not) are
 //   rectangle copies, skewed ones triangles; elsewhere every quad is two triangles.
@@ -61,6 +65,8 @@ public:
         if (!waiting_.empty()) endFrame();
     }
     SDL_Surface* readPixels();
+    // Whether the parts that cannot be seen are left out (on; off draws every quad on screen whole, to compare).
+    void setLeavesOutUnseen(bool on) { leavesOutUnseen_ = on; }
 
     // Figures of the last frame sent: quads drawn, quads left out (off screen or covered), SDL calls made
     // (geometry calls, rectangle copies and fills) and pixels covered by the drawn quads' boxes.
@@ -78,8 +84,9 @@ private:
     SDL_Texture* textureFor(Picture& picture);
     void addQuad(SDL_Texture* texture, bool opaqueTexture, int texW, int texH, const Affine& world, float x0,
                  float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color4B color,
-                 BlendMode blend);
+                 BlendMode blend, const Rect* shown = nullptr, const Rect* solid = nullptr);
     void cullCovered();
+    void setFrameClip();  // the letterbox clip (none when the design area fills the output)
     void copy(const Quad& q);
     void submit();
     SDL_Renderer* sdl_;
@@ -89,6 +96,7 @@ private:
     float clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;  // pixels that may be drawn this frame
     bool linearFiltering_ = false;
     bool software_ = false;
+    bool leavesOutUnseen_ = true;
     int quads_ = 0, culled_ = 0, calls_ = 0;
     std::int64_t pixels_ = 0;
     int culledOffScreen_ = 0;

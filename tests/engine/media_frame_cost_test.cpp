@@ -13,7 +13,84 @@ namespace {
 constexpr engine::Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255};
 constexpr engine::Color4B kSeeThrough{255, 255, 0, 128};
 
+// A picture with a wide transparent margin, a half-transparent ring and an opaque middle, every texel its own
+// colour (so filtering shows where a draw samples).
+void writeFramedPicture(const std::filesystem::path& file) {
+    constexpr int kW = 64, kH = 48, kMargin = 10, kRing = 4;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    SDL_FillRect(s, nullptr, 0);
+    for (int y = kMargin; y < kH - kMargin; ++y)
+        for (int x = kMargin; x < kW - kMargin; ++x) {
+            const bool ring = x < kMargin + kRing || y < kMargin + kRing || x >= kW - kMargin - kRing ||
+                              y >= kH - kMargin - kRing;
+            auto* p = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch + 4 * x;
+            p[0] = static_cast<std::uint8_t>(x * 9);
+            p[1] = static_cast<std::uint8_t>(y * 13);
+            p[2] = static_cast<std::uint8_t>((x + y) * 5);
+            p[3] = ring ? 128 : 255;
+        }
+    ASSERT_EQ(IMG_SavePNG(s, file.c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(s);
+}
+
 } // namespace
+
+// Framed pictures over a stretched background and a layer, over each other, upright, mirrored, oddly scaled,
+// turned and translucent: leaving out what cannot be seen (the margins, what lies under the opaque middles)
+// draws fewer pixels and the very same frame as drawing every quad whole.
+TEST_F(MediaEngine, LeavingOutTheUnseenKeepsEveryPixel) {
+    std::vector<std::string> choices{"software"};
+    if (!RendererChoice::softwareOnly()) choices.push_back("accelerated");
+    for (const std::string& choice : choices) {
+        RendererChoice chosen(choice.c_str());
+        start();
+        writeFramedPicture(dir / "assets" / "framed.png");
+        writePicture("halves.png", 40, 20, kRed, kGreen);
+        scene->addChild(engine::ColorLayer::create(kBlue), -2);
+        auto* back = scene->addChild(engine::Sprite::create("halves.png"), -1);
+        back->setPosition({900, 640});
+        back->setScale(37.3f, 41.7f);
+        struct Pose {
+            engine::Vec2 at;
+            float scale, rotation;
+            bool flip;
+            std::uint8_t opacity;
+        };
+        const Pose poses[] = {{{400, 400}, 5.3f, 0, false, 255},  {{610, 470}, 7.1f, 0, true, 255},
+                              {{1200, 500}, 6.2f, 30, false, 255}, {{1500, 800}, 4.7f, 0, false, 200},
+                              {{1590, 840}, 3.3f, 0, true, 255},   {{60, 1180}, 5.9f, 0, false, 255}};
+        for (const Pose& p : poses) {
+            auto* s = scene->addChild(engine::Sprite::create("framed.png"));
+            s->setPosition(p.at);
+            s->setScale(p.scale);
+            s->setRotation(p.rotation);
+            s->setFlippedX(p.flip);
+            s->setOpacity(p.opacity);
+        }
+        frames(1);
+        engine::Renderer& r = view().renderer();
+        SDL_Surface* leftOut = screenshot();
+        const std::int64_t fewer = r.pixelsThisFrame();
+        r.setLeavesOutUnseen(false);
+        SDL_Surface* whole = screenshot();
+        const std::int64_t all = r.pixelsThisFrame();
+        ASSERT_TRUE(leftOut && whole);
+        long differing = 0;
+        for (int y = 0; y < whole->h; ++y)
+            for (int x = 0; x < whole->w; ++x) {
+                const engine::Vec2 at{static_cast<float>(x), static_cast<float>(y)};
+                if (!sameColor(pixelAt(leftOut, at), pixelAt(whole, at), 0)) ++differing;
+            }
+        EXPECT_EQ(differing, 0) << choice;
+        if (r.isSoftware()) {
+            EXPECT_LE(fewer, all) << choice;
+        } else {
+            EXPECT_LT(static_cast<double>(fewer), 0.9 * static_cast<double>(all)) << choice;
+        }
+        eng.reset();
+    }
+}
 
 TEST_F(MediaEngine, QuadsOffScreenOrUnderALaterOpaquePictureAreLeftOut) {
     start();
@@ -39,7 +116,8 @@ TEST_F(MediaEngine, QuadsOffScreenOrUnderALaterOpaquePictureAreLeftOut) {
 
     engine::Renderer& r = view().renderer();
     director().drawFrame(r);
-    EXPECT_EQ(r.quadsThisFrame(), 6);
+    // On accelerated renderers the layer is drawn in three pieces around the wall (above, below, right of it).
+    EXPECT_EQ(r.quadsThisFrame(), r.isSoftware() ? 6 : 8);
     EXPECT_EQ(r.culledThisFrame(), 3);
     SDL_Surface* shot = screenshot();
     EXPECT_TRUE(sameColor(designPixel(shot, {1020, 600}), kGreen)) << "the part beside the wall";
