@@ -6,10 +6,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <numbers>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 namespace engine {
 
@@ -21,6 +23,10 @@ std::unordered_map<SDL_Renderer*, Renderer*>& liveRenderers() {
     return live;
 }
 
+// Leading quads that stay the same from frame to frame are cached once they draw this many frames' pixels (the
+// copy costs one), and the cache grows when more of them stay the same and draw this many more.
+constexpr float kStillWorthFrames = 1.5f;
+constexpr float kStillGrowFrames = 0.25f;
 // Solid boxes of later quads remembered while looking for what they cover (the largest ones are kept).
 constexpr std::size_t kCoverRects = 32;
 // A quad is drawn clipped to where its picture shows only where that saves this many pixels; it is cut around a
@@ -90,6 +96,7 @@ Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
 }
 
 Renderer::~Renderer() {
+    if (still_) SDL_DestroyTexture(still_);
     for (Picture* pic : textured_) {
         SDL_DestroyTexture(pic->texture);
         pic->texture = nullptr;
@@ -104,6 +111,7 @@ void Renderer::releaseTexture(Picture& picture) {
     if (it != liveRenderers().end()) {
         Renderer& owner = *it->second;
         owner.textured_.erase(&picture);
+        owner.forgetStillPart();  // a later texture may come at the same address
         // A quad of this frame may still name the texture.
         if (!owner.waiting_.empty()) owner.submit();
         SDL_DestroyTexture(picture.texture);
@@ -491,8 +499,112 @@ void Renderer::endFrame() {
     culled_ = culledOffScreen_;
     calls_ = 0;
     pixels_ = 0;
-    if (leavesOutUnseen_) cullCovered();
+    if (leavesOutUnseen_) {
+        useStillPart();
+        cullCovered();
+    } else {
+        forgetStillPart();
+    }
     submit();
+}
+
+namespace {
+
+template <class Quad>
+bool sameQuad(const Quad& a, const Quad& b) {
+    return a.texture == b.texture && a.mode == b.mode && std::memcmp(a.v, b.v, sizeof a.v) == 0 &&
+           a.clipped == b.clipped && std::memcmp(&a.area, &b.area, sizeof a.area) == 0;
+}
+
+} // namespace
+
+void Renderer::forgetStillPart() {
+    lastFrame_.clear();
+    stillPart_.clear();
+}
+
+void Renderer::useStillPart() {
+    const PixelRect frame{clipX0_, clipY0_, clipX1_, clipY1_};
+    auto common = [&](const std::vector<Quad>& other) {
+        std::size_t n = 0;
+        while (n < other.size() && n < waiting_.size() && sameQuad(other[n], waiting_[n])) ++n;
+        return n;
+    };
+    int w = 0, h = 0;
+    if (still_) SDL_QueryTexture(still_, nullptr, nullptr, &w, &h);
+    const bool fits = still_ && w == outW_ && h == outH_;
+    // The pixels the first n quads draw, with what they hide of each other left out.
+    auto drawnPixels = [&](std::size_t n) {
+        std::vector<Quad> frameQuads = std::move(waiting_);
+        waiting_.assign(frameQuads.begin(), frameQuads.begin() + static_cast<long>(n));
+        cullCovered();
+        float pixels = 0;
+        for (const Quad& q : waiting_)
+            if (!q.culled) pixels += (q.area & frame).area();
+        waiting_ = std::move(frameQuads);
+        return pixels;
+    };
+    const bool valid = fits && !stillPart_.empty() && common(stillPart_) == stillPart_.size();
+    std::size_t still = valid ? stillPart_.size() : 0;
+    bool redraw = false;
+    if (const std::size_t n = common(lastFrame_); n > still) {
+        const float pixels = drawnPixels(n);
+        const float gain = pixels - (valid ? stillPixels_ : frame.area());
+        if (gain >= (valid ? kStillGrowFrames : kStillWorthFrames - 1) * frame.area()) {
+            still = n;
+            redraw = true;
+            stillPixels_ = pixels;
+        }
+    }
+    lastFrame_ = waiting_;
+    if (still == 0) {
+        stillPart_.clear();
+        if (still_) SDL_DestroyTexture(std::exchange(still_, nullptr));
+        return;
+    }
+    std::vector<Quad> rest(waiting_.begin() + static_cast<long>(still), waiting_.end());
+    if (redraw) {
+        if (!fits) {
+            if (still_) SDL_DestroyTexture(still_);
+            still_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
+            if (!still_) {
+                stillPart_.clear();
+                return;
+            }
+            SDL_SetTextureScaleMode(still_, SDL_ScaleModeNearest);
+        }
+        // The leading quads into the texture, as they would come out on the frame: on black, in the same clip.
+        stillPart_.assign(waiting_.begin(), waiting_.begin() + static_cast<long>(still));
+        waiting_.resize(still);
+        if (SDL_SetRenderTarget(sdl_, still_) != 0) {
+            waiting_ = lastFrame_;
+            stillPart_.clear();
+            return;
+        }
+        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+        SDL_RenderClear(sdl_);
+        setFrameClip();
+        cullCovered();
+        submit();
+        SDL_SetRenderTarget(sdl_, nullptr);
+        setFrameClip();
+    }
+    // One opaque copy of the texture, pixel for pixel, in their place.
+    const auto fw = static_cast<float>(outW_), fh = static_cast<float>(outH_);
+    const SDL_Color white{255, 255, 255, 255};
+    Quad copy{still_,
+              SDL_BLENDMODE_NONE,
+              {{{0, fh}, white, {0, 1}}, {{fw, fh}, white, {1, 1}}, {{fw, 0}, white, {1, 0}}, {{0, 0}, white, {0, 0}}},
+              {0, 0, fw, fh},
+              outW_,
+              outH_,
+              true,
+              true,
+              true};
+    copy.area = copy.box;
+    copy.solid = copy.box;
+    waiting_.assign(1, copy);
+    waiting_.insert(waiting_.end(), rest.begin(), rest.end());
 }
 
 SDL_Surface* Renderer::readPixels() {

@@ -15,6 +15,9 @@
 //   an upright one partly under it keeps only the pieces around it;
 // - on accelerated renderers the parts left out go through a clip rectangle over the whole quad, so every pixel
 //   drawn is the one the whole quad gives;
+// - when the leading quads of a frame are the same as the last frame's and cover enough pixels (a background
+//   under a dimming layer that holds still), they are drawn once into a frame-sized texture and later frames
+//   copy that texture in their place, until one of them changes;
 // - consecutive quads with the same texture and blend mode go to SDL in one geometry call;
 // - on the software renderer, pictures with edges at right angles (upright or turned, mirrored or not) are
 //   rectangle copies, skewed ones triangles; elsewhere every quad is two triangles.
@@ -86,7 +89,9 @@ private:
                  float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color4B color,
                  BlendMode blend, const Rect* shown = nullptr, const Rect* solid = nullptr);
     void cullCovered();
-    void setFrameClip();  // the letterbox clip (none when the design area fills the output)
+    void setFrameClip();
+    void useStillPart();   // puts a copy of the cached leading quads in their place (drawing the cache if needed)
+    void forgetStillPart();  // the letterbox clip (none when the design area fills the output)
     void copy(const Quad& q);
     void submit();
     SDL_Renderer* sdl_;
@@ -101,6 +106,10 @@ private:
     std::int64_t pixels_ = 0;
     int culledOffScreen_ = 0;
     std::vector<Quad> waiting_;
+    std::vector<Quad> lastFrame_;            // the quads of the last frame sent, as they were drawn
+    std::vector<Quad> stillPart_;            // the leading quads the still texture holds
+    SDL_Texture* still_ = nullptr;           // frame-sized, drawn with stillPart_
+    float stillPixels_ = 0;                  // the pixels stillPart_ draws
     std::unordered_set<Picture*> textured_;  // pictures holding a texture of this renderer
 };
 

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <tuple>
 
 namespace {
 constexpr engine::Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255};
@@ -37,8 +38,9 @@ void writeFramedPicture(const std::filesystem::path& file) {
 } // namespace
 
 // Framed pictures over a stretched background and a layer, over each other, upright, mirrored, oddly scaled,
-// turned and translucent: leaving out what cannot be seen (the margins, what lies under the opaque middles)
-// draws fewer pixels and the very same frame as drawing every quad whole.
+// turned and translucent, under a dimming layer with one more on top that moves: leaving out what cannot be seen
+// (the margins, what lies under the opaque middles, and once the part under the dimming layer holds still,
+// everything but one copy of it) draws fewer pixels and the very same frames as drawing every quad whole.
 TEST_F(MediaEngine, LeavingOutTheUnseenKeepsEveryPixel) {
     std::vector<std::string> choices{"software"};
     if (!RendererChoice::softwareOnly()) choices.push_back("accelerated");
@@ -68,25 +70,40 @@ TEST_F(MediaEngine, LeavingOutTheUnseenKeepsEveryPixel) {
             s->setFlippedX(p.flip);
             s->setOpacity(p.opacity);
         }
+        scene->addChild(engine::ColorLayer::create({0, 0, 0, 180}));
+        auto* top = scene->addChild(engine::Sprite::create("framed.png"));
+        top->setScale(4.1f);
         frames(1);
         engine::Renderer& r = view().renderer();
-        SDL_Surface* leftOut = screenshot();
-        const std::int64_t fewer = r.pixelsThisFrame();
+        struct Shot {
+            SDL_Surface* frame;
+            std::int64_t pixels;
+        };
+        auto shoot = [&](engine::Vec2 topAt) {
+            top->setPosition(topAt);
+            SDL_Surface* frame = screenshot();
+            return Shot{frame, r.pixelsThisFrame()};
+        };
+        const engine::Vec2 at[3] = {{900, 300}, {1300, 700}, {1250, 650}};
+        const Shot first = shoot(at[0]), again = shoot(at[0]), moved = shoot(at[1]), movedOn = shoot(at[2]);
         r.setLeavesOutUnseen(false);
-        SDL_Surface* whole = screenshot();
-        const std::int64_t all = r.pixelsThisFrame();
-        ASSERT_TRUE(leftOut && whole);
-        long differing = 0;
-        for (int y = 0; y < whole->h; ++y)
-            for (int x = 0; x < whole->w; ++x) {
-                const engine::Vec2 at{static_cast<float>(x), static_cast<float>(y)};
-                if (!sameColor(pixelAt(leftOut, at), pixelAt(whole, at), 0)) ++differing;
-            }
-        EXPECT_EQ(differing, 0) << choice;
-        if (r.isSoftware()) {
-            EXPECT_LE(fewer, all) << choice;
-        } else {
-            EXPECT_LT(static_cast<double>(fewer), 0.9 * static_cast<double>(all)) << choice;
+        const Shot whole[3] = {shoot(at[0]), shoot(at[1]), shoot(at[2])};
+        for (auto [a, b, what] : {std::tuple{first, whole[0], "first frame"}, std::tuple{again, whole[0], "the same again"},
+                                  std::tuple{moved, whole[1], "the top picture moved"},
+                                  std::tuple{movedOn, whole[2], "and moved on"}}) {
+            ASSERT_TRUE(a.frame && b.frame);
+            long differing = 0;
+            for (int y = 0; y < b.frame->h; ++y)
+                for (int x = 0; x < b.frame->w; ++x) {
+                    const engine::Vec2 at{static_cast<float>(x), static_cast<float>(y)};
+                    if (!sameColor(pixelAt(a.frame, at), pixelAt(b.frame, at), 0)) ++differing;
+                }
+            EXPECT_EQ(differing, 0) << choice << ", " << what;
+        }
+        // The part under the dimming layer comes as one copy once it has held still for a frame.
+        EXPECT_LT(static_cast<double>(movedOn.pixels), 0.7 * static_cast<double>(whole[2].pixels)) << choice;
+        if (!r.isSoftware()) {
+            EXPECT_LT(static_cast<double>(first.pixels), 0.95 * static_cast<double>(whole[0].pixels)) << choice;
         }
         eng.reset();
     }
