@@ -118,8 +118,8 @@ std::optional<PictureParts> partsOf(const PictureCoverage& coverage, const Rect&
     const float x1 = std::min(src.maxX(), static_cast<float>(v.x1) + kFilterReach);
     const float y1 = std::min(src.maxY(), static_cast<float>(v.y1) + kFilterReach);
     if (x1 <= x0 || y1 <= y0) return std::nullopt;
-    PictureParts parts{toNode(x0, y0, x1, y1), std::nullopt};
-    if (x0 == src.minX() && y0 == src.minY() && x1 == src.maxX() && y1 == src.maxY()) parts.shown = dst;
+    PictureParts parts{toNode(x0, y0, x1, y1), std::nullopt, true};
+    if (x0 == src.minX() && y0 == src.minY() && x1 == src.maxX() && y1 == src.maxY()) parts = {dst, std::nullopt, false};
     // The solid box narrowed where it borders texels that are not opaque (the picture's own edges are clamped).
     const TexelBox& s = coverage.solid;
     if (!s.empty()) {

@@ -54,6 +54,7 @@ inline constexpr float kFilterReach = 1;
 struct PictureParts {
     Rect shown;
     std::optional<Rect> solid;
+    bool trimmed = false;  // shown is less than dst
 };
 std::optional<PictureParts> partsOf(const PictureCoverage& coverage, const Rect& src, const Rect& dst, bool flipX);
 

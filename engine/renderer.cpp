@@ -28,7 +28,8 @@ std::unordered_map<SDL_Renderer*, Renderer*>& liveRenderers() {
 constexpr float kStillWorthFrames = 1.5f;
 constexpr float kStillGrowFrames = 0.25f;
 // Solid boxes of later quads remembered while looking for what they cover (the largest ones are kept).
-constexpr std::size_t kCoverRects = 32;
+constexpr std::size_t kCoverRects = 16;
+constexpr float kMinCoverPixels = 1024;
 // A quad is drawn clipped to where its picture shows only where that saves this many pixels; it is cut around a
 // later solid box only where that saves this many, and into at most kMaxPieces pieces.
 constexpr float kMinTrimPixels = 1024;
@@ -269,7 +270,8 @@ void Renderer::drawPicture(Picture& picture, const Affine& world, Color3B tint, 
         return;
     }
     addQuad(tex, picture.opaque, picture.width, picture.height, world, 0, 0, w, h, u0, 0, u1, 1,
-            {tint.r, tint.g, tint.b, toByte(opacity)}, blend, &parts->shown, parts->solid ? &*parts->solid : nullptr);
+            {tint.r, tint.g, tint.b, toByte(opacity)}, blend, parts->trimmed ? &parts->shown : nullptr,
+            parts->solid && !picture.opaque ? &*parts->solid : nullptr);
 }
 
 void Renderer::drawPictureRegion(Picture& picture, const Rect& srcPixels, const Rect& dst, const Affine& world,
@@ -284,7 +286,8 @@ void Renderer::drawPictureRegion(Picture& picture, const Rect& srcPixels, const 
     const float iw = 1.0f / static_cast<float>(picture.width), ih = 1.0f / static_cast<float>(picture.height);
     addQuad(tex, picture.opaque, picture.width, picture.height, world, dst.minX(), dst.minY(), dst.maxX(),
             dst.maxY(), srcPixels.minX() * iw, srcPixels.minY() * ih, srcPixels.maxX() * iw, srcPixels.maxY() * ih,
-            tint, blend, &parts->shown, parts->solid ? &*parts->solid : nullptr);
+            tint, blend, parts->trimmed ? &parts->shown : nullptr,
+            parts->solid && !picture.opaque ? &*parts->solid : nullptr);
 }
 
 void Renderer::fillRect(const Affine& world, Size size, Color4B color) {
@@ -321,7 +324,7 @@ void Renderer::cullCovered() {
     // the whole quad's would; the software renderer copies the piece's own part of the picture, and cuts only
     // where the solid box crosses the quad's whole height or width.
     std::vector<PixelRect> covers;
-    covers.reserve(kCoverRects + 1);
+    covers.reserve(kCoverRects);
     const PixelRect clip{clipX0_, clipY0_, clipX1_, clipY1_};
     std::vector<Quad> pieces, next;
     for (std::size_t i = waiting_.size(); i-- > 0;) {
@@ -371,13 +374,15 @@ void Renderer::cullCovered() {
         // Only the whole pixels inside the solid box count as covered (edges are filtered).
         const PixelRect s = q.solid & clip;
         const PixelRect inner{std::ceil(s.x0), std::ceil(s.y0), std::floor(s.x1), std::floor(s.y1)};
-        if (inner.empty()) continue;
-        covers.push_back(inner);
-        if (covers.size() > kCoverRects) {
-            std::sort(covers.begin(), covers.end(),
-                      [](const PixelRect& a, const PixelRect& b) { return a.area() > b.area(); });
-            covers.pop_back();
+        if (inner.area() < kMinCoverPixels) continue;
+        if (covers.size() < kCoverRects) {
+            covers.push_back(inner);
+            continue;
         }
+        const auto smallest = std::min_element(covers.begin(), covers.end(), [](const PixelRect& a, const PixelRect& b) {
+            return a.area() < b.area();
+        });
+        if (smallest->area() < inner.area()) *smallest = inner;
     }
 }
 
