@@ -25,7 +25,7 @@ std::unordered_map<SDL_Renderer*, Renderer*>& liveRenderers() {
 
 // Leading quads that stay the same from frame to frame are cached once they draw this many frames' pixels (the
 // copy costs one), and the cache grows when more of them stay the same and draw this many more.
-constexpr float kStillWorthFrames = 1.5f;
+constexpr float kStillWorthFrames = 1.25f;
 constexpr float kStillGrowFrames = 0.25f;
 // Solid boxes of later quads remembered while looking for what they cover (the largest ones are kept).
 constexpr std::size_t kCoverRects = 16;
