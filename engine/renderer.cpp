@@ -94,9 +94,18 @@ Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
     SDL_GetRendererOutputSize(sdl_, &outW_, &outH_);
     clipX1_ = static_cast<float>(outW_);
     clipY1_ = static_cast<float>(outH_);
+    SDL_AddEventWatch(&Renderer::watchTargets, this);
+}
+
+int Renderer::watchTargets(void* renderer, SDL_Event* event) {
+    // Some platforms drop what target textures hold (a device reset); the still part is then drawn again.
+    if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET)
+        static_cast<Renderer*>(renderer)->targetsLost_ = true;
+    return 1;
 }
 
 Renderer::~Renderer() {
+    SDL_DelEventWatch(&Renderer::watchTargets, this);
     if (still_) SDL_DestroyTexture(still_);
     for (Picture* pic : textured_) {
         SDL_DestroyTexture(pic->texture);
@@ -549,7 +558,8 @@ void Renderer::useStillPart() {
         waiting_ = std::move(frameQuads);
         return pixels;
     };
-    const bool valid = fits && !stillPart_.empty() && common(stillPart_) == stillPart_.size();
+    const bool lost = targetsLost_.exchange(false);
+    const bool valid = fits && !lost && !stillPart_.empty() && common(stillPart_) == stillPart_.size();
     std::size_t still = valid ? stillPart_.size() : 0;
     bool redraw = false;
     if (const std::size_t n = common(lastFrame_); n > still) {

@@ -26,6 +26,7 @@
 
 #include "engine/geometry.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <unordered_set>
@@ -34,6 +35,7 @@
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+union SDL_Event;
 
 namespace engine {
 
@@ -110,6 +112,8 @@ private:
     std::vector<Quad> stillPart_;            // the leading quads the still texture holds
     SDL_Texture* still_ = nullptr;           // frame-sized, drawn with stillPart_
     float stillPixels_ = 0;                  // the pixels stillPart_ draws
+    std::atomic<bool> targetsLost_{false};   // the renderer lost what its target textures held
+    static int watchTargets(void* renderer, SDL_Event* event);
     std::unordered_set<Picture*> textured_;  // pictures holding a texture of this renderer
 };
 

@@ -7,6 +7,7 @@
 #include "engine/sprite.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <tuple>
 
@@ -107,6 +108,29 @@ TEST_F(MediaEngine, LeavingOutTheUnseenKeepsEveryPixel) {
         }
         eng.reset();
     }
+}
+
+// When the renderer loses what its target textures hold, the still part is drawn into its texture again.
+TEST_F(MediaEngine, AStillPartIsDrawnAgainAfterTheTargetsAreLost) {
+    start();
+    writePicture("halves.png", 40, 20, kRed, kGreen);
+    auto* back = scene->addChild(engine::Sprite::create("halves.png"));
+    back->setPosition({960, 610});
+    back->setScale(50, 62);
+    scene->addChild(engine::ColorLayer::create({0, 0, 0, 180}));
+    frames(1);
+    engine::Renderer& r = view().renderer();
+    screenshot();
+    screenshot();  // draws the still part into its texture
+    SDL_Surface* cached = screenshot();
+    const std::int64_t copied = r.pixelsThisFrame();
+    SDL_Event lost{};
+    lost.type = SDL_RENDER_TARGETS_RESET;
+    SDL_PushEvent(&lost);
+    SDL_Surface* again = screenshot();
+    EXPECT_GT(static_cast<double>(r.pixelsThisFrame()), 1.5 * static_cast<double>(copied)) << "drawn again";
+    ASSERT_TRUE(cached && again);
+    EXPECT_EQ(std::memcmp(cached->pixels, again->pixels, static_cast<std::size_t>(cached->pitch) * cached->h), 0);
 }
 
 TEST_F(MediaEngine, QuadsOffScreenOrUnderALaterOpaquePictureAreLeftOut) {
