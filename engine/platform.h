@@ -11,7 +11,8 @@
 //   platform->driveFrames(frame, finished);                 // frame() once a frame until it returns false
 //
 // Four platforms, one per build and headless beside each:
-// - desktop: SDL's window with the config's WindowOptions, frames in real time (FramePacer), a blocking loop;
+// - desktop: SDL's window with the config's WindowOptions, frames in real time (FramePacer) with scene changes
+//   held for their pictures, a blocking loop;
 // - headless: an offscreen frame of the frame size, no audio device, pictures decoded when first drawn; each
 //   frame is exactly one animation interval, run as fast as the driver asks, drawn only when a shot asks;
 // - browser (built with emscripten): the page's canvas as SDL's window, the browser's audio back-end, one thread
@@ -104,6 +105,17 @@ public:
     virtual std::filesystem::path dataFolder(const EngineConfig& cfg) const;
 };
 
+// The desktop window (engine/platform_desktop.cpp). Android's platform is this one with a data folder of its own.
+class DesktopPlatform : public Platform {
+public:
+    std::unique_ptr<Surface> openSurface(const std::string& title, const EngineConfig& cfg) override;
+    std::unique_ptr<FramePacing> framePacing(Director& director, View* view) override;
+    bool drawsFrames() const override { return true; }
+    bool pollEvent(SDL_Event& e) override;
+    bool hasAudioDevice() const override { return true; }
+    bool decodesAhead() const override { return true; }
+};
+
 std::unique_ptr<Platform> makeDesktopPlatform();
 std::unique_ptr<Platform> makeHeadlessPlatform();
 #if defined(__EMSCRIPTEN__)
@@ -113,11 +125,9 @@ std::unique_ptr<Platform> makeBrowserPlatform();
 std::unique_ptr<Platform> makeAndroidPlatform();
 #endif
 
-// What the windowed platforms share: SDL's window with the config's WindowOptions and an accelerated renderer
-// (the desktop's window, the page's canvas, the activity's window), and frames paced in real time by FramePacer,
-// with scene changes held for their pictures.
+// SDL's window with the config's WindowOptions and an accelerated renderer: the desktop's window, and the page's
+// canvas in the browser.
 std::unique_ptr<Surface> openSdlWindow(const std::string& title, const EngineConfig& cfg);
-std::unique_ptr<FramePacing> makeRealTimePacing(Director& director, View* view);
 // Exactly one animation interval a frame (Director::stepFrame()), every frame due.
 std::unique_ptr<FramePacing> makeFixedStepPacing();
 

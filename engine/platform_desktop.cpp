@@ -1,6 +1,6 @@
 // The desktop window: an SDL window with the config's WindowOptions, an accelerated renderer with vertical sync
 // where offered (SORTMATCH_RENDERER=software or =accelerated forces a choice), frames in real time, the audio
-// device, and pictures decoded ahead. The window and the real-time pacing serve the browser and Android too.
+// device, and pictures decoded ahead. The window serves the browser's canvas too, and the whole platform Android.
 #include "engine/director.h"
 #include "engine/engine.h"
 #include "engine/frame_pacer.h"
@@ -144,20 +144,6 @@ private:
     FramePacer pacer_;
 };
 
-class DesktopPlatform final : public Platform {
-public:
-    std::unique_ptr<Surface> openSurface(const std::string& title, const EngineConfig& cfg) override {
-        return openSdlWindow(title, cfg);
-    }
-    std::unique_ptr<FramePacing> framePacing(Director& director, View* view) override {
-        return makeRealTimePacing(director, view);
-    }
-    bool drawsFrames() const override { return true; }
-    bool pollEvent(SDL_Event& e) override { return SDL_PollEvent(&e) != 0; }
-    bool hasAudioDevice() const override { return true; }
-    bool decodesAhead() const override { return true; }
-};
-
 } // namespace
 
 std::unique_ptr<Surface> openSdlWindow(const std::string& title, const EngineConfig& cfg) {
@@ -169,9 +155,15 @@ std::unique_ptr<Surface> openSdlWindow(const std::string& title, const EngineCon
     return window;
 }
 
-std::unique_ptr<FramePacing> makeRealTimePacing(Director& director, View* view) {
+std::unique_ptr<Surface> DesktopPlatform::openSurface(const std::string& title, const EngineConfig& cfg) {
+    return openSdlWindow(title, cfg);
+}
+
+std::unique_ptr<FramePacing> DesktopPlatform::framePacing(Director& director, View* view) {
     return std::make_unique<RealTimePacing>(director, view);
 }
+
+bool DesktopPlatform::pollEvent(SDL_Event& e) { return SDL_PollEvent(&e) != 0; }
 
 std::unique_ptr<Platform> makeDesktopPlatform() { return std::make_unique<DesktopPlatform>(); }
 
