@@ -33,14 +33,14 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace {
 
 engine::Director& director() { return engine::Engine::get().director(); }
-
-void stepFrame() { stepGameFrame(); }
 
 bool envSet(const char* name) {
     const char* v = std::getenv(name);
@@ -60,9 +60,6 @@ bool displayAvailable() {
     return real;
 }
 
-// What feeds input before each frame: the script, the bot, or nothing. Returns false when it has finished.
-using FrameFeed = std::function<bool()>;
-
 // The running scene's class as the state dump names it (a plain scene by its first child that has one).
 std::string runningSceneName() {
     engine::Scene* s = director().runningScene();
@@ -73,15 +70,14 @@ std::string runningSceneName() {
     return "Scene";
 }
 
-// With SORTMATCH_FRAME_LOG=FILE a window run writes one line a frame: milliseconds since the loop began, the
-// frame's duration in milliseconds (from one frame's start to the next), the running scene's class and its
-// number (counting the scenes that came in), 1 while a fade runs, and the director's time in seconds at the
-// frame's start. The benchmarks read it to find stalls at
-// scene changes.
+// With SORTMATCH_FRAME_LOG=FILE a run that draws its frames (a window) writes one line a frame: milliseconds
+// since the loop began, the frame's duration in milliseconds (from one frame's start to the next), the running
+// scene's class and its number (counting the scenes that came in), 1 while a fade runs, and the director's time in
+// seconds at the frame's start. The benchmarks read it to find stalls at scene changes.
 class FrameLog {
 public:
-    FrameLog() {
-        if (const char* file = std::getenv("SORTMATCH_FRAME_LOG"); file && *file) out_.open(file);
+    explicit FrameLog(bool framesDrawn) {
+        if (const char* file = std::getenv("SORTMATCH_FRAME_LOG"); framesDrawn && file && *file) out_.open(file);
         start_ = last_ = std::chrono::steady_clock::now();
     }
     void frameStarted() {
@@ -114,28 +110,13 @@ private:
     double gameTime_ = 0;
 };
 
-// Real time in the window: events, the feed, the director stepped by the real time since the last frame, draw,
-// present, then a sleep to the next frame of the director's interval: the engine's one window loop
-// (engine/application.h) with the kiosk's event filter, the feed, the ad clock and the frame log as its hooks.
+// runGameFrames on a platform that blocks until the frames end (the desktop window, headless, Android).
 // Returns false when the feed ended (the caller decides the exit status), true when the app or window closed.
-bool runWindowed(AppShell& app, const FrameFeed& feed) {
-    FrameLog log;
-    return app.runWindowLoop({.frameStarted = [&log] { log.frameStarted(); },
-                              .takesEvent = [](const SDL_Event& e) { return handleKioskEvent(e); },
-                              .beforeFrame = feed,
-                              .afterStep = [] { ads::update(director().time()); }});
-}
-
-// The one run loop, driven as the platform's frame clock says: in real time in the window (runWindowed), or,
-// headless, one stepFrame per frame as fast as the feed asks, in the window loop's order (the director's end,
-// the feed, the step). Returns false when the feed ended, true when the app or window closed.
-bool runFrames(AppShell& app, const FrameFeed& feed) {
-    if (engine::Engine::get().platform().pacesInRealTime()) return runWindowed(app, feed);
-    while (!director().isEnding()) {
-        if (!feed()) return false;
-        stepFrame();
-    }
-    return true;
+bool runFrames(AppShell& app, FrameFeed feed) {
+    std::optional<bool> closed;
+    runGameFrames(app, std::move(feed), {}, [&closed](bool c) { closed = c; });
+    if (!closed) throw std::logic_error("runFrames: this platform's frames do not run to their end here");
+    return *closed;
 }
 
 int runScript(AppShell& app, DriverScript script) {
@@ -208,7 +189,7 @@ int launchAndRun(const CommandLine& options, std::optional<DriverScript> script)
     int status = 0;
     if (script) status = runScript(app, std::move(*script));
     else if (options.autoplay) status = runAutoplay(app, options);
-    else if (engine::Engine::get().platform().pacesInRealTime()) runFrames(app, {});  // headless: nothing to run
+    else if (engine::Engine::get().platform().drawsFrames()) runFrames(app, {});  // headless: nothing to run
 
     if (const engine::View* view = d.view(); view && !options.headless && !options.kiosk)
         rememberWindow(engine::Engine::get().dataFolder(), *view);
@@ -220,9 +201,15 @@ int launchAndRun(const CommandLine& options, std::optional<DriverScript> script)
 
 } // namespace
 
-void stepGameFrame() {
-    director().stepFrame();
-    ads::update(director().time());
+void runGameFrames(AppShell& app, FrameFeed feed, std::function<void()> frameEnded,
+                   std::function<void(bool closed)> finished) {
+    auto log = std::make_shared<FrameLog>(engine::Engine::get().platform().drawsFrames());
+    app.runFrames({.frameStarted = [log] { log->frameStarted(); },
+                   .takesEvent = [](const SDL_Event& e) { return handleKioskEvent(e); },
+                   .beforeFrame = std::move(feed),
+                   .afterStep = [] { ads::update(director().time()); },
+                   .frameEnded = std::move(frameEnded)},
+                  std::move(finished));
 }
 
 void launchGame(const CommandLine& options) {

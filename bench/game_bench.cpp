@@ -1,6 +1,7 @@
 // The game's own figures, each beside a plain SDL program where there is one:
-// - pixels drawn per frame (the drawn quads' boxes on screen) by scene, while the bot plays every sub-level
-//   headless at 1920 x 1080: the title, the level select, each play scene and the completion panel;
+// - pixels drawn per frame (the screen areas the drawn quads cover; a cached still part counts as its copy) by
+//   scene, while the bot plays every sub-level headless at 1920 x 1080: the title, the level select, each play
+//   scene and the completion panel;
 // - launch: process start to the first presented frame in a window (SDL's offscreen video driver), and to exit
 //   after it, beside a plain SDL program that opens a window and renderer and presents one frame, and one that
 //   shows a full-screen picture (median of several runs; the present is marked by a library preloaded into

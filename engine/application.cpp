@@ -2,7 +2,6 @@
 
 #include "engine/director.h"
 #include "engine/engine.h"
-#include "engine/frame_pacer.h"
 #include "engine/platform.h"
 #include "engine/view.h"
 
@@ -12,6 +11,9 @@
 #include <cmath>
 
 namespace engine {
+
+Application::Application() = default;
+Application::~Application() = default;
 
 bool Application::handleEvent(const SDL_Event& e) {
     Director& director = Engine::get().director();
@@ -117,33 +119,48 @@ bool Application::handleEvent(const SDL_Event& e) {
     return true;
 }
 
-bool Application::runWindowLoop(const WindowLoopHooks& hooks) {
+Application::FrameEnd Application::runFrame(const FrameHooks& hooks) {
     Director& director = Engine::get().director();
     Platform& platform = Engine::get().platform();
-    View* startView = director.view();
-    FramePacer pacer(director.animationInterval(), startView && startView->hasVsync());
-    director.setWaitsForMedia(true);  // a scene comes in once its pictures are decoded and uploaded
-    while (!director.isEnding()) {
-        if (hooks.frameStarted) hooks.frameStarted();
-        SDL_Event e;
-        while (platform.pollEvent(e)) {
-            if (hooks.takesEvent && hooks.takesEvent(e)) continue;
-            if (!handleEvent(e)) return true;
-        }
-        if (hooks.beforeFrame && !hooks.beforeFrame()) return false;
-
-        pacer.advance([&](double dt) {
-            director.stepFrame(dt);
-            if (hooks.afterStep) hooks.afterStep();
-        });
-        View* view = director.view();
-        if (view && director.isAnimating() && !director.isEnding()) {  // a stopped loop draws nothing
-            director.drawFrame(view->renderer());
-            view->present();
-        }
-        pacer.waitForNextFrame();
+    if (director.isEnding()) return FrameEnd::Closed;
+    if (!pacing_) {
+        pacing_ = platform.framePacing(director, director.view());
+        if (pacing_->holdsScenesForMedia()) director.setWaitsForMedia(true);
     }
-    return true;
+    if (hooks.frameStarted) hooks.frameStarted();
+    SDL_Event e;
+    while (platform.pollEvent(e)) {
+        if (hooks.takesEvent && hooks.takesEvent(e)) continue;
+        if (!handleEvent(e)) return FrameEnd::Closed;
+    }
+    if (!pacing_->due()) return FrameEnd::Next;
+    if (hooks.beforeFrame && !hooks.beforeFrame()) return FrameEnd::Stopped;
+
+    pacing_->advance(director, hooks.afterStep);
+    View* view = director.view();
+    if (platform.drawsFrames() && view && director.isAnimating() && !director.isEnding()) {
+        director.drawFrame(view->renderer());  // a stopped loop draws nothing
+        view->present();
+    }
+    if (hooks.frameEnded) hooks.frameEnded();
+    pacing_->waitForNextFrame();
+    return director.isEnding() ? FrameEnd::Closed : FrameEnd::Next;
+}
+
+void Application::runFrames(FrameHooks hooks, std::function<void(bool closed)> finished) {
+    auto end = std::make_shared<FrameEnd>(FrameEnd::Next);
+    Engine::get().platform().driveFrames(
+        [this, hooks = std::move(hooks), end] {
+            *end = runFrame(hooks);
+            return *end == FrameEnd::Next;
+        },
+        [end, finished = std::move(finished)] {
+            if (finished) finished(*end == FrameEnd::Closed);
+        });
+}
+
+void Application::restartFrameClock() {
+    if (pacing_) pacing_->restart();
 }
 
 } // namespace engine

@@ -1,10 +1,15 @@
-// Application: the base of the app object. The platform layer calls it at four moments and runs the frame
-// loop in a window in real time.
+// Application: the base of the app object. The platform layer calls it at four moments, and it runs the
+// program's frames: one frame is runFrame, and runFrames has the platform drive it (engine/platform.h).
 //
 //   class AppShell : public engine::Application { bool applicationDidFinishLaunching() override; ... };
 //   app.initGLContextAttrs();  app.applicationDidFinishLaunching();
-//   app.runWindowLoop();      // until the director ends; maps SDL events to touches, keys and lifecycle
-//   app.runWindowLoop({.takesEvent = ..., .beforeFrame = ..., .afterStep = ...});   // the app's own hooks
+//   app.runFrames({.beforeFrame = ..., .afterStep = ...}, [](bool closed) { ... });   // the app's own hooks
+//
+// One frame: the platform's events (mapped to touches, keys and lifecycle), then, when the platform's frame
+// clock says a frame is due, beforeFrame, the director's steps as the clock paces them, drawing and presenting
+// where the platform draws frames, frameEnded, and the wait to the next frame where the platform blocks.
+// The desktop window and Android step by the real time since the last frame and sleep to the next; headless
+// steps exactly one interval a frame and draws nothing; the browser steps one interval when one is due.
 //
 // Event mapping: left mouse or the first finger on a touch screen = the finger (one at a time; SDL's mouse
 // copies of touches are ignored); Escape and the Android Back key (AC_BACK) = Key::Back;
@@ -14,14 +19,18 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 union SDL_Event;
 
 namespace engine {
 
+class FramePacing;
+
 class Application {
 public:
-    virtual ~Application() = default;
+    Application();
+    virtual ~Application();
     virtual void initGLContextAttrs() {}
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;
@@ -29,19 +38,30 @@ public:
 
     // Translates one SDL event into director input or a lifecycle call. Returns false on quit.
     bool handleEvent(const SDL_Event& e);
-    // What a program adds to the window loop; each hook may be empty.
-    struct WindowLoopHooks {
+    // What a program adds to its frames; each hook may be empty.
+    struct FrameHooks {
         std::function<void()> frameStarted;                  // first thing in every frame
         std::function<bool(const SDL_Event&)> takesEvent;    // true: the event is the program's, not mapped
-        std::function<bool()> beforeFrame;                   // after the events; false stops the loop
+        std::function<bool()> beforeFrame;                   // after the events of a due frame; false stops
         std::function<void()> afterStep;                     // after every step of the director
+        std::function<void()> frameEnded;                    // after a due frame is drawn
     };
-    // The one real-time loop in the view's window: the platform's events (engine/platform.h), paced director
-    // steps (a scene comes in once its pictures are ready), drawing, until the director ends or the window
-    // closes (true) or beforeFrame stops it (false).
-    bool runWindowLoop(const WindowLoopHooks& hooks = {});
+    enum class FrameEnd {
+        Next,     // the frames go on
+        Closed,   // the director has ended, or the window or app closed
+        Stopped,  // beforeFrame stopped them
+    };
+    // One frame (see above). The frame clock is the platform's, made at the first frame.
+    FrameEnd runFrame(const FrameHooks& hooks);
+    // runFrame once a frame, as the platform drives it, until it ends; then finished(true when closed, false
+    // when beforeFrame stopped the frames). The desktop, headless and Android return after finished; the
+    // browser returns at once and calls finished from its last frame.
+    void runFrames(FrameHooks hooks, std::function<void(bool closed)> finished);
+    // The frame clock starts counting afresh (the frames stood still, e.g. on a hidden page).
+    void restartFrameClock();
 
 private:
+    std::unique_ptr<FramePacing> pacing_;
     bool mouseDown_ = false;
     bool fingerDown_ = false;
     std::int64_t fingerId_ = 0;  // the SDL_FingerID of the finger that is the touch

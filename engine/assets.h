@@ -19,6 +19,8 @@
 // A file that is not a readable PNG is decoded at once, so it is reported when it is asked for.
 #pragma once
 
+#include "engine/picture_coverage.h"
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -43,6 +45,7 @@ struct Picture {
     int width = 0, height = 0;
     bool placeholder = false;
     bool opaque = false;                   // every pixel fully opaque (known once decoded)
+    PictureCoverage coverage;              // what of it shows and what hides (measured before its first upload)
     SDL_Surface* surface = nullptr;        // RGBA32, owned; freed once a texture holds the pixels
     SDL_Texture* texture = nullptr;        // created by the renderer on first draw, owned
     SDL_Renderer* textureOwner = nullptr;

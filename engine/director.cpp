@@ -17,10 +17,6 @@
 
 namespace engine {
 
-namespace {
-Director* g_current = nullptr;   // the director whose waiting scene changes apply when call-backs are over
-}
-
 struct Director::Impl {
     enum class OpKind { Replace, Push, Pop, Fade };
     struct Op {
@@ -108,19 +104,12 @@ void drawTree(Renderer& renderer, Node& node, const Affine& parentWorld, float p
 
 } // namespace
 
-Director::Director() : impl_(std::make_unique<Impl>()) {
-    g_current = this;
-    FrameScope::onOutermostClose_ = [] {
-        if (g_current && !g_current->impl_->pending.empty()) g_current->applySceneChanges();
-    };
-}
+Director::Director() : impl_(std::make_unique<Impl>()) {}
 
-Director::~Director() {
-    if (g_current == this) {
-        g_current = nullptr;
-        FrameScope::onOutermostClose_ = nullptr;
-    }
-    reset();
+Director::~Director() { reset(); }
+
+void Director::applyWaitingSceneChanges() {
+    if (!impl_->pending.empty()) applySceneChanges();
 }
 
 void Director::setView(std::unique_ptr<View> view) { view_ = std::move(view); }

@@ -115,6 +115,9 @@ public:
 
     // Destroys all scenes now (used at shutdown and between tests).
     void reset();
+    // Applies the scene changes that waited while call-backs ran (the engine calls it as the outermost
+    // FrameScope closes, engine/node.h).
+    void applyWaitingSceneChanges();
 
 private:
     void applySceneChanges();

@@ -4,6 +4,7 @@
 #include "engine/assets.h"
 #include "engine/audio.h"
 #include "engine/director.h"
+#include "engine/node.h"
 #include "engine/platform.h"
 #include "engine/store.h"
 
@@ -52,11 +53,13 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     audio_ = std::make_unique<Audio>(*assets_, platform_->hasAudioDevice(),
                                      [this] { return director_ ? director_->time() : 0.0; });
     director_->setFrameEndHook([this] { audio_->update(); });
+    FrameScope::setOutermostCloseHook([this] { director_->applyWaitingSceneChanges(); });
 }
 
 Engine::~Engine() {
     // Scenes first (they hold pictures and call nothing once gone), then the view and its renderer, then audio.
     director_->reset();
+    FrameScope::setOutermostCloseHook({});
     director_.reset();
     audio_.reset();
     store_.reset();

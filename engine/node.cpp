@@ -15,6 +15,7 @@ namespace engine {
 namespace {
 
 int g_scopeDepth = 0;
+std::function<void()> g_outermostClose;   // set by the engine (FrameScope::setOutermostCloseHook)
 std::uint64_t g_frameCounter = 0;
 std::uint64_t g_frameStamp = 0;   // 0 between frames
 std::uint64_t g_nextArrival = 1;
@@ -45,11 +46,11 @@ struct Node::Timer {
 
 FrameScope::FrameScope() { ++g_scopeDepth; }
 
-void (*FrameScope::onOutermostClose_)() = nullptr;
+void FrameScope::setOutermostCloseHook(std::function<void()> hook) { g_outermostClose = std::move(hook); }
 
 FrameScope::~FrameScope() {
     if (g_scopeDepth == 1) {
-        if (onOutermostClose_) onOutermostClose_();
+        if (g_outermostClose) g_outermostClose();
         // Freeing a node may run destructors that remove further nodes: keep the scope open while freeing.
         while (!graveyard().empty()) {
             std::vector<std::unique_ptr<Node>> dead;

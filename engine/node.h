@@ -50,10 +50,9 @@ public:
     FrameScope(const FrameScope&) = delete;
     FrameScope& operator=(const FrameScope&) = delete;
     static bool active();
-
-private:
-    friend class Director;
-    static void (*onOutermostClose_)();   // set by the director: applies the scene changes that waited
+    // What runs first when the outermost scope closes: the engine, while it lives, applies its director's waiting
+    // scene changes there (Director::applyWaitingSceneChanges). Empty: nothing.
+    static void setOutermostCloseHook(std::function<void()> hook);
 };
 
 // A weak reference to a node: reads null once the node is destroyed.

@@ -1,7 +1,9 @@
 // The desktop window: an SDL window with the config's WindowOptions, an accelerated renderer with vertical sync
-// where offered (SORTMATCH_RENDERER=software or =accelerated forces a choice), the audio device, and pictures
-// decoded ahead.
+// where offered (SORTMATCH_RENDERER=software or =accelerated forces a choice), frames in real time, the audio
+// device, and pictures decoded ahead. The window serves the browser's canvas too, and the whole platform Android.
+#include "engine/director.h"
 #include "engine/engine.h"
+#include "engine/frame_pacer.h"
 #include "engine/platform.h"
 #include "engine/view.h"
 
@@ -121,23 +123,47 @@ private:
     bool videoStarted_ = false;
 };
 
-class DesktopPlatform final : public Platform {
+// Each frame advances the director by the real time since the last, then sleeps to the next frame of the
+// interval (engine/frame_pacer.h).
+class RealTimePacing final : public FramePacing {
 public:
-    std::unique_ptr<Surface> openSurface(const std::string& title, const EngineConfig& cfg) override {
-        Size windowed{static_cast<float>(cfg.frameWidth), static_cast<float>(cfg.frameHeight)};
-        if (cfg.window.windowedWidth > 0 && cfg.window.windowedHeight > 0)
-            windowed = {static_cast<float>(cfg.window.windowedWidth), static_cast<float>(cfg.window.windowedHeight)};
-        auto window = std::make_unique<DesktopWindow>();
-        if (!window->open(title, cfg, windowed)) return nullptr;
-        return window;
+    RealTimePacing(Director& director, View* view)
+        : pacer_(director.animationInterval(), view && view->hasVsync()) {}
+    void advance(Director& director, const std::function<void()>& afterStep) override {
+        pacer_.advance([&](double dt) {
+            director.stepFrame(dt);
+            if (afterStep) afterStep();
+        });
     }
-    bool pacesInRealTime() const override { return true; }
-    bool pollEvent(SDL_Event& e) override { return SDL_PollEvent(&e) != 0; }
-    bool hasAudioDevice() const override { return true; }
-    bool decodesAhead() const override { return true; }
+    void waitForNextFrame() override { pacer_.waitForNextFrame(); }
+    void restart() override { pacer_.restart(); }
+    // A scene comes in once its pictures are decoded and uploaded, so its first frames do not stall.
+    bool holdsScenesForMedia() const override { return true; }
+
+private:
+    FramePacer pacer_;
 };
 
 } // namespace
+
+std::unique_ptr<Surface> openSdlWindow(const std::string& title, const EngineConfig& cfg) {
+    Size windowed{static_cast<float>(cfg.frameWidth), static_cast<float>(cfg.frameHeight)};
+    if (cfg.window.windowedWidth > 0 && cfg.window.windowedHeight > 0)
+        windowed = {static_cast<float>(cfg.window.windowedWidth), static_cast<float>(cfg.window.windowedHeight)};
+    auto window = std::make_unique<DesktopWindow>();
+    if (!window->open(title, cfg, windowed)) return nullptr;
+    return window;
+}
+
+std::unique_ptr<Surface> DesktopPlatform::openSurface(const std::string& title, const EngineConfig& cfg) {
+    return openSdlWindow(title, cfg);
+}
+
+std::unique_ptr<FramePacing> DesktopPlatform::framePacing(Director& director, View* view) {
+    return std::make_unique<RealTimePacing>(director, view);
+}
+
+bool DesktopPlatform::pollEvent(SDL_Event& e) { return SDL_PollEvent(&e) != 0; }
 
 std::unique_ptr<Platform> makeDesktopPlatform() { return std::make_unique<DesktopPlatform>(); }
 

@@ -1,4 +1,5 @@
-// Headless: an offscreen frame of the frame size, no audio device, pictures decoded when first drawn.
+// Headless: an offscreen frame of the frame size, frames of exactly one interval that are not drawn, no audio
+// device, pictures decoded when first drawn.
 #include "engine/engine.h"
 #include "engine/platform.h"
 
@@ -80,7 +81,10 @@ public:
     std::unique_ptr<Surface> openSurface(const std::string& title, const EngineConfig& /*cfg*/) override {
         return std::make_unique<OffscreenFrame>(title);
     }
-    bool pacesInRealTime() const override { return false; }
+    std::unique_ptr<FramePacing> framePacing(Director& /*director*/, View* /*view*/) override {
+        return makeFixedStepPacing();
+    }
+    bool drawsFrames() const override { return false; }
     bool pollEvent(SDL_Event& /*e*/) override { return false; }
     bool hasAudioDevice() const override { return false; }
     bool decodesAhead() const override { return false; }

@@ -1,14 +1,17 @@
 #include "engine/renderer.h"
 
 #include "engine/assets.h"
+#include "engine/picture_coverage.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <numbers>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 namespace engine {
 
@@ -20,8 +23,18 @@ std::unordered_map<SDL_Renderer*, Renderer*>& liveRenderers() {
     return live;
 }
 
-// Later opaque quads remembered while looking for what they cover (the largest ones are kept).
-constexpr std::size_t kCoverRects = 4;
+// Leading quads that stay the same from frame to frame are cached once they draw this many frames' pixels (the
+// copy costs one), and the cache grows when more of them stay the same and draw this many more.
+constexpr float kStillWorthFrames = 1.25f;
+constexpr float kStillGrowFrames = 0.25f;
+// Solid boxes of later quads remembered while looking for what they cover (the largest ones are kept).
+constexpr std::size_t kCoverRects = 16;
+constexpr float kMinCoverPixels = 1024;
+// A quad is drawn clipped to where its picture shows only where that saves this many pixels; it is cut around a
+// later solid box only where that saves this many, and into at most kMaxPieces pieces.
+constexpr float kMinTrimPixels = 1024;
+constexpr float kMinCutPixels = 2048;
+constexpr std::size_t kMaxPieces = 32;
 // A transform counts as upright when its off-diagonal terms are this small against the diagonal ones.
 constexpr float kUprightSlack = 1e-4f;
 
@@ -30,8 +43,26 @@ std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.
 struct PixelRect {
     float x0, y0, x1, y1;
     bool contains(const PixelRect& r) const { return r.x0 >= x0 && r.y0 >= y0 && r.x1 <= x1 && r.y1 <= y1; }
-    float area() const { return (x1 - x0) * (y1 - y0); }
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    float area() const { return empty() ? 0 : (x1 - x0) * (y1 - y0); }
+    PixelRect operator&(const PixelRect& o) const {
+        return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    }
 };
+
+// The corners of a node rectangle on screen: the box around them (outer) or the box inside them (inner).
+PixelRect cornersBox(const Affine& m, const Rect& r, bool inner) {
+    float xs[4], ys[4];
+    int k = 0;
+    for (float x : {r.minX(), r.maxX()})
+        for (float y : {r.minY(), r.maxY()}) {
+            xs[k] = m.a * x + m.c * y + m.tx;
+            ys[k++] = m.b * x + m.d * y + m.ty;
+        }
+    std::sort(xs, xs + 4);
+    std::sort(ys, ys + 4);
+    return inner ? PixelRect{xs[1], ys[1], xs[2], ys[2]} : PixelRect{xs[0], ys[0], xs[3], ys[3]};
+}
 
 } // namespace
 
@@ -44,8 +75,14 @@ struct Renderer::Quad {
     int texW, texH;
     bool upright;          // edges along the pixel axes (mirrored or not)
     bool rightAngled;      // edges at right angles: turned and scaled, not skewed
-    bool opaque;           // covers its box wholly with opaque pixels
+    bool opaque;           // hides what lies under its solid box
     bool culled = false;
+    // The pixels it may change: its box, or on accelerated renderers less where its picture shows nothing there
+    // or a later quad hides it; clipped is set when that is narrower than the box (drawn through a clip rectangle,
+    // so every pixel it draws comes out as it would from the whole quad).
+    PixelRect area{};
+    bool clipped = false;
+    PixelRect solid{};     // where every pixel it draws is fully opaque (its box when opaque all over)
 };
 
 Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
@@ -57,9 +94,19 @@ Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
     SDL_GetRendererOutputSize(sdl_, &outW_, &outH_);
     clipX1_ = static_cast<float>(outW_);
     clipY1_ = static_cast<float>(outH_);
+    SDL_AddEventWatch(&Renderer::watchTargets, this);
+}
+
+int Renderer::watchTargets(void* renderer, SDL_Event* event) {
+    // Some platforms drop what target textures hold (a device reset); the still part is then drawn again.
+    if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET)
+        static_cast<Renderer*>(renderer)->targetsLost_ = true;
+    return 1;
 }
 
 Renderer::~Renderer() {
+    SDL_DelEventWatch(&Renderer::watchTargets, this);
+    if (still_) SDL_DestroyTexture(still_);
     for (Picture* pic : textured_) {
         SDL_DestroyTexture(pic->texture);
         pic->texture = nullptr;
@@ -74,6 +121,7 @@ void Renderer::releaseTexture(Picture& picture) {
     if (it != liveRenderers().end()) {
         Renderer& owner = *it->second;
         owner.textured_.erase(&picture);
+        owner.forgetStillPart();  // a later texture may come at the same address
         // A quad of this frame may still name the texture.
         if (!owner.waiting_.empty()) owner.submit();
         SDL_DestroyTexture(picture.texture);
@@ -103,19 +151,31 @@ void Renderer::beginFrame() {
     const int barX = std::max(static_cast<int>(std::lround(offset_.x)), 0);
     const int barY = std::max(static_cast<int>(std::lround(offset_.y)), 0);
     if (barX > 0 || barY > 0) {
-        SDL_Rect clip{barX, barY, outW_ - 2 * barX, outH_ - 2 * barY};
-        SDL_RenderSetClipRect(sdl_, &clip);
         clipX0_ = static_cast<float>(barX);
         clipY0_ = static_cast<float>(barY);
         clipX1_ = static_cast<float>(outW_ - barX);
         clipY1_ = static_cast<float>(outH_ - barY);
+        setFrameClip();
     }
+}
+
+void Renderer::setFrameClip() {
+    if (clipX0_ <= 0 && clipY0_ <= 0 && clipX1_ >= static_cast<float>(outW_) && clipY1_ >= static_cast<float>(outH_)) {
+        SDL_RenderSetClipRect(sdl_, nullptr);
+        return;
+    }
+    const SDL_Rect clip{static_cast<int>(clipX0_), static_cast<int>(clipY0_), static_cast<int>(clipX1_ - clipX0_),
+                        static_cast<int>(clipY1_ - clipY0_)};
+    SDL_RenderSetClipRect(sdl_, &clip);
 }
 
 SDL_Texture* Renderer::textureFor(Picture& picture) {
     if (picture.texture && picture.textureOwner == sdl_) return picture.texture;
     releaseTexture(picture);
     if (!picture.ensurePixels()) return nullptr;
+    if (!picture.coverage.known)
+        picture.coverage = picture.opaque ? opaqueCoverage(picture.surface->w, picture.surface->h)
+                                          : measureCoverage(picture.surface);
     SDL_Texture* tex = SDL_CreateTextureFromSurface(sdl_, picture.surface);
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
@@ -137,7 +197,7 @@ bool Renderer::prepare(Picture& picture, bool mayUpload) {
 
 void Renderer::addQuad(SDL_Texture* texture, bool opaqueTexture, int texW, int texH, const Affine& world, float x0,
                        float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color4B color,
-                       BlendMode blend) {
+                       BlendMode blend, const Rect* shown, const Rect* solid) {
     if (color.a == 0) return;
     // Node space -> design units -> output pixels (y down), folded into one transform.
     const Affine toPixels{scale_, 0, 0, -scale_, offset_.x, static_cast<float>(outH_) - offset_.y};
@@ -169,6 +229,22 @@ void Renderer::addQuad(SDL_Texture* texture, bool opaqueTexture, int texW, int t
         return;
     }
     q.box = box;
+    q.area = box;
+    const PixelRect clip{clipX0_, clipY0_, clipX1_, clipY1_};
+    if (!leavesOutUnseen_) shown = solid = nullptr;
+    if (shown && !software_) {
+        // Clipped to the whole pixels around where the picture shows, when that saves enough.
+        const PixelRect s = cornersBox(m, *shown, false);
+        const PixelRect area = box & PixelRect{std::floor(s.x0), std::floor(s.y0), std::ceil(s.x1), std::ceil(s.y1)};
+        if ((area & clip).empty()) {
+            ++culledOffScreen_;
+            return;
+        }
+        if ((box & clip).area() - (area & clip).area() >= kMinTrimPixels) {
+            q.area = area;
+            q.clipped = true;
+        }
+    }
     const bool straight = std::fabs(m.b) <= kUprightSlack * std::fabs(m.a) &&
                           std::fabs(m.c) <= kUprightSlack * std::fabs(m.d);
     const bool quarterTurned = std::fabs(m.a) <= kUprightSlack * std::fabs(m.b) &&
@@ -177,7 +253,9 @@ void Renderer::addQuad(SDL_Texture* texture, bool opaqueTexture, int texW, int t
     // Edges at right angles (turned and scaled, not skewed): the software renderer copies these turned.
     const float ax = m.a, ay = m.b, bx = m.c, by = m.d;
     q.rightAngled = std::fabs(ax * bx + ay * by) <= kUprightSlack * (ax * ax + ay * ay + bx * bx + by * by);
-    q.opaque = straight && color.a == 255 && blend == BlendMode::Alpha && (!texture || opaqueTexture);
+    const bool solidPart = solid && !software_;
+    q.opaque = straight && color.a == 255 && blend == BlendMode::Alpha && (!texture || opaqueTexture || solidPart);
+    if (q.opaque) q.solid = !texture || opaqueTexture ? box : cornersBox(m, *solid, true);
     // SDL 2.26's software renderer turns a geometry quad with axis-aligned edges into a rectangle copy and gets
     // one turned by a quarter wrong. Moving a corner by 1/100 pixel keeps such a quad on the triangle path
     // (filled rectangles turned by a quarter take it).
@@ -191,18 +269,31 @@ void Renderer::drawPicture(Picture& picture, const Affine& world, Color3B tint, 
     if (!tex) return;
     const float w = static_cast<float>(picture.width), h = static_cast<float>(picture.height);
     const float u0 = flipX ? 1.0f : 0.0f, u1 = flipX ? 0.0f : 1.0f;
+    const Rect whole{{0, 0}, {w, h}};
+    const std::optional<PictureParts> parts = partsOf(picture.coverage, whole, whole, flipX);
+    if (!parts) {
+        ++culledOffScreen_;  // nothing of it shows
+        return;
+    }
     addQuad(tex, picture.opaque, picture.width, picture.height, world, 0, 0, w, h, u0, 0, u1, 1,
-            {tint.r, tint.g, tint.b, toByte(opacity)}, blend);
+            {tint.r, tint.g, tint.b, toByte(opacity)}, blend, parts->trimmed ? &parts->shown : nullptr,
+            parts->solid && !picture.opaque ? &*parts->solid : nullptr);
 }
 
 void Renderer::drawPictureRegion(Picture& picture, const Rect& srcPixels, const Rect& dst, const Affine& world,
                                  Color4B tint, BlendMode blend) {
     SDL_Texture* tex = textureFor(picture);
     if (!tex || picture.width <= 0 || picture.height <= 0) return;
+    const std::optional<PictureParts> parts = partsOf(picture.coverage, srcPixels, dst, false);
+    if (!parts) {
+        ++culledOffScreen_;  // nothing of it shows
+        return;
+    }
     const float iw = 1.0f / static_cast<float>(picture.width), ih = 1.0f / static_cast<float>(picture.height);
     addQuad(tex, picture.opaque, picture.width, picture.height, world, dst.minX(), dst.minY(), dst.maxX(),
             dst.maxY(), srcPixels.minX() * iw, srcPixels.minY() * ih, srcPixels.maxX() * iw, srcPixels.maxY() * ih,
-            tint, blend);
+            tint, blend, parts->trimmed ? &parts->shown : nullptr,
+            parts->solid && !picture.opaque ? &*parts->solid : nullptr);
 }
 
 void Renderer::fillRect(const Affine& world, Size size, Color4B color) {
@@ -233,62 +324,71 @@ void trimUpright(Quad& q, bool alongY, float from, float to) {
 } // namespace
 
 void Renderer::cullCovered() {
-    // From the last quad back: a quad inside one of the opaque quads drawn after it cannot be seen; an upright
-    // quad that one of them covers across its whole height (or width) keeps only the strips beside it.
+    // From the last quad back: a quad inside one of the solid boxes drawn after it cannot be seen; an upright quad
+    // that one of them overlaps keeps only the pieces around it (up to four: above, below, left and right). On
+    // accelerated renderers a piece is the whole quad drawn through a clip rectangle, so its pixels come out as
+    // the whole quad's would; the software renderer copies the piece's own part of the picture, and cuts only
+    // where the solid box crosses the quad's whole height or width.
     std::vector<PixelRect> covers;
-    covers.reserve(kCoverRects + 1);
+    covers.reserve(kCoverRects);
+    const PixelRect clip{clipX0_, clipY0_, clipX1_, clipY1_};
+    std::vector<Quad> pieces, next;
     for (std::size_t i = waiting_.size(); i-- > 0;) {
-        Quad q = waiting_[i];
-        std::optional<Quad> rest;   // the far strip, when a cover cuts the quad in two
-        auto visibleBox = [&] {
-            return PixelRect{std::max(q.box.x0, clipX0_), std::max(q.box.y0, clipY0_), std::min(q.box.x1, clipX1_),
-                             std::min(q.box.y1, clipY1_)};
-        };
-        PixelRect visible = visibleBox();
-        if (std::any_of(covers.begin(), covers.end(), [&](const PixelRect& c) { return c.contains(visible); })) {
-            waiting_[i].culled = true;
-            continue;
-        }
-        if (q.upright) {
-            for (const PixelRect& c : covers) {
-                if (rest) break;
-                visible = visibleBox();
-                for (bool alongY : {false, true}) {
-                    // Across: the cover spans the quad's visible extent the other way; along: it overlaps.
-                    const bool across = alongY ? c.x0 <= visible.x0 && c.x1 >= visible.x1
-                                               : c.y0 <= visible.y0 && c.y1 >= visible.y1;
-                    const float vLo = alongY ? visible.y0 : visible.x0, vHi = alongY ? visible.y1 : visible.x1;
-                    const float cLo = alongY ? c.y0 : c.x0, cHi = alongY ? c.y1 : c.x1;
-                    if (!across || cLo >= vHi || cHi <= vLo) continue;
-                    const float qLo = alongY ? q.box.y0 : q.box.x0, qHi = alongY ? q.box.y1 : q.box.x1;
-                    const bool low = vLo < cLo, high = vHi > cHi;
-                    if (low && high) {
-                        rest = q;
-                        trimUpright(*rest, alongY, cHi, qHi);
-                        trimUpright(q, alongY, qLo, cLo);
-                    } else if (low) {
-                        trimUpright(q, alongY, qLo, cLo);
-                    } else if (high) {
-                        trimUpright(q, alongY, cHi, qHi);
-                    }
-                    break;
+        const Quad q = waiting_[i];
+        pieces.assign(1, q);
+        for (const PixelRect& c : covers) {
+            next.clear();
+            for (const Quad& p : pieces) {
+                const PixelRect v = p.area & clip;
+                if (c.contains(v)) continue;
+                const PixelRect o = v & c;
+                const bool across = (c.x0 <= v.x0 && c.x1 >= v.x1) || (c.y0 <= v.y0 && c.y1 >= v.y1);
+                const bool cut = p.upright && !o.empty() && (software_ ? across : o.area() >= kMinCutPixels) &&
+                                 pieces.size() + next.size() + 3 <= kMaxPieces;
+                if (!cut) {
+                    next.push_back(p);
+                    continue;
                 }
+                auto piece = [&](float x0, float y0, float x1, float y1) {
+                    Quad part = p;
+                    if (software_) {
+                        if (y0 != p.box.y0 || y1 != p.box.y1) trimUpright(part, true, y0, y1);
+                        if (x0 != p.box.x0 || x1 != p.box.x1) trimUpright(part, false, x0, x1);
+                        part.area = part.box;
+                    } else {
+                        part.area = {x0, y0, x1, y1};
+                        part.clipped = true;
+                    }
+                    next.push_back(part);
+                };
+                const PixelRect& a = p.area;
+                if (v.y0 < o.y0) piece(a.x0, a.y0, a.x1, o.y0);
+                if (v.y1 > o.y1) piece(a.x0, o.y1, a.x1, a.y1);
+                if (v.x0 < o.x0) piece(a.x0, o.y0, o.x0, o.y1);
+                if (v.x1 > o.x1) piece(o.x1, o.y0, a.x1, o.y1);
             }
-            visible = visibleBox();
-            waiting_[i] = q;
-            if (rest) waiting_.insert(waiting_.begin() + static_cast<long>(i) + 1, *rest);
+            pieces.swap(next);
+            if (pieces.empty()) break;
+        }
+        if (pieces.empty()) {
+            waiting_[i].culled = true;
+        } else {
+            waiting_[i] = pieces.front();
+            waiting_.insert(waiting_.begin() + static_cast<long>(i) + 1, pieces.begin() + 1, pieces.end());
         }
         if (!q.opaque) continue;
-        // Only the whole pixels inside the quad count as covered (edges are filtered).
-        const PixelRect inner{std::ceil(visible.x0), std::ceil(visible.y0), std::floor(visible.x1),
-                              std::floor(visible.y1)};
-        if (inner.x1 <= inner.x0 || inner.y1 <= inner.y0) continue;
-        covers.push_back(inner);
-        if (covers.size() > kCoverRects) {
-            std::sort(covers.begin(), covers.end(),
-                      [](const PixelRect& a, const PixelRect& b) { return a.area() > b.area(); });
-            covers.pop_back();
+        // Only the whole pixels inside the solid box count as covered (edges are filtered).
+        const PixelRect s = q.solid & clip;
+        const PixelRect inner{std::ceil(s.x0), std::ceil(s.y0), std::floor(s.x1), std::floor(s.y1)};
+        if (inner.area() < kMinCoverPixels) continue;
+        if (covers.size() < kCoverRects) {
+            covers.push_back(inner);
+            continue;
         }
+        const auto smallest = std::min_element(covers.begin(), covers.end(), [](const PixelRect& a, const PixelRect& b) {
+            return a.area() < b.area();
+        });
+        if (smallest->area() < inner.area()) *smallest = inner;
     }
 }
 
@@ -350,6 +450,8 @@ void Renderer::submit() {
     std::vector<int> indices;
     SDL_Texture* runTexture = nullptr;
     SDL_BlendMode runMode = SDL_BLENDMODE_BLEND;
+    std::optional<SDL_Rect> runClip;  // a clipped run's clip rectangle
+    const PixelRect frame{clipX0_, clipY0_, clipX1_, clipY1_};
     auto flushRun = [&] {
         if (vertices.empty()) return;
         if (runTexture) {
@@ -357,8 +459,10 @@ void Renderer::submit() {
         } else {
             SDL_SetRenderDrawBlendMode(sdl_, runMode);
         }
+        if (runClip) SDL_RenderSetClipRect(sdl_, &*runClip);
         SDL_RenderGeometry(sdl_, runTexture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                            static_cast<int>(indices.size()));
+        if (runClip) setFrameClip();
         ++calls_;
         vertices.clear();
         indices.clear();
@@ -369,19 +473,28 @@ void Renderer::submit() {
             continue;
         }
         ++quads_;
-        const float w = std::min(q.box.x1, clipX1_) - std::max(q.box.x0, clipX0_);
-        const float h = std::min(q.box.y1, clipY1_) - std::max(q.box.y0, clipY0_);
-        pixels_ += static_cast<std::int64_t>(std::lround(std::max(w, 0.0f) * std::max(h, 0.0f)));
+        const PixelRect drawn = q.area & frame;
+        pixels_ += static_cast<std::int64_t>(std::lround(drawn.area()));
         if (software_ && (q.upright || (q.texture && q.rightAngled))) {
             flushRun();
             copy(q);
             ++calls_;
             continue;
         }
-        if (q.texture != runTexture || q.mode != runMode) {
+        std::optional<SDL_Rect> clip;
+        if (q.clipped) {
+            const int x0 = static_cast<int>(std::floor(drawn.x0)), y0 = static_cast<int>(std::floor(drawn.y0));
+            clip = SDL_Rect{x0, y0, static_cast<int>(std::ceil(drawn.x1)) - x0, static_cast<int>(std::ceil(drawn.y1)) - y0};
+        }
+        const auto sameClip = [](const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b) {
+            return a.has_value() == b.has_value() &&
+                   (!a || (a->x == b->x && a->y == b->y && a->w == b->w && a->h == b->h));
+        };
+        if (q.texture != runTexture || q.mode != runMode || !sameClip(clip, runClip)) {
             flushRun();
             runTexture = q.texture;
             runMode = q.mode;
+            runClip = clip;
         }
         const int base = static_cast<int>(vertices.size());
         vertices.insert(vertices.end(), q.v, q.v + 4);
@@ -397,8 +510,113 @@ void Renderer::endFrame() {
     culled_ = culledOffScreen_;
     calls_ = 0;
     pixels_ = 0;
-    cullCovered();
+    if (leavesOutUnseen_) {
+        useStillPart();
+        cullCovered();
+    } else {
+        forgetStillPart();
+    }
     submit();
+}
+
+namespace {
+
+template <class Quad>
+bool sameQuad(const Quad& a, const Quad& b) {
+    return a.texture == b.texture && a.mode == b.mode && std::memcmp(a.v, b.v, sizeof a.v) == 0 &&
+           a.clipped == b.clipped && std::memcmp(&a.area, &b.area, sizeof a.area) == 0;
+}
+
+} // namespace
+
+void Renderer::forgetStillPart() {
+    lastFrame_.clear();
+    stillPart_.clear();
+}
+
+void Renderer::useStillPart() {
+    const PixelRect frame{clipX0_, clipY0_, clipX1_, clipY1_};
+    auto common = [&](const std::vector<Quad>& other) {
+        std::size_t n = 0;
+        while (n < other.size() && n < waiting_.size() && sameQuad(other[n], waiting_[n])) ++n;
+        return n;
+    };
+    int w = 0, h = 0;
+    if (still_) SDL_QueryTexture(still_, nullptr, nullptr, &w, &h);
+    const bool fits = still_ && w == outW_ && h == outH_;
+    // The pixels the first n quads draw, with what they hide of each other left out.
+    auto drawnPixels = [&](std::size_t n) {
+        std::vector<Quad> frameQuads = std::move(waiting_);
+        waiting_.assign(frameQuads.begin(), frameQuads.begin() + static_cast<long>(n));
+        cullCovered();
+        float pixels = 0;
+        for (const Quad& q : waiting_)
+            if (!q.culled) pixels += (q.area & frame).area();
+        waiting_ = std::move(frameQuads);
+        return pixels;
+    };
+    const bool lost = targetsLost_.exchange(false);
+    const bool valid = fits && !lost && !stillPart_.empty() && common(stillPart_) == stillPart_.size();
+    std::size_t still = valid ? stillPart_.size() : 0;
+    bool redraw = false;
+    if (const std::size_t n = common(lastFrame_); n > still) {
+        const float pixels = drawnPixels(n);
+        const float gain = pixels - (valid ? stillPixels_ : frame.area());
+        if (gain >= (valid ? kStillGrowFrames : kStillWorthFrames - 1) * frame.area()) {
+            still = n;
+            redraw = true;
+            stillPixels_ = pixels;
+        }
+    }
+    lastFrame_ = waiting_;
+    if (still == 0) {
+        stillPart_.clear();
+        if (still_) SDL_DestroyTexture(std::exchange(still_, nullptr));
+        return;
+    }
+    std::vector<Quad> rest(waiting_.begin() + static_cast<long>(still), waiting_.end());
+    if (redraw) {
+        if (!fits) {
+            if (still_) SDL_DestroyTexture(still_);
+            still_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
+            if (!still_) {
+                stillPart_.clear();
+                return;
+            }
+            SDL_SetTextureScaleMode(still_, SDL_ScaleModeNearest);
+        }
+        // The leading quads into the texture, as they would come out on the frame: on black, in the same clip.
+        stillPart_.assign(waiting_.begin(), waiting_.begin() + static_cast<long>(still));
+        waiting_.resize(still);
+        if (SDL_SetRenderTarget(sdl_, still_) != 0) {
+            waiting_ = lastFrame_;
+            stillPart_.clear();
+            return;
+        }
+        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+        SDL_RenderClear(sdl_);
+        setFrameClip();
+        cullCovered();
+        submit();
+        SDL_SetRenderTarget(sdl_, nullptr);
+        setFrameClip();
+    }
+    // One opaque copy of the texture, pixel for pixel, in their place.
+    const auto fw = static_cast<float>(outW_), fh = static_cast<float>(outH_);
+    const SDL_Color white{255, 255, 255, 255};
+    Quad copy{still_,
+              SDL_BLENDMODE_NONE,
+              {{{0, fh}, white, {0, 1}}, {{fw, fh}, white, {1, 1}}, {{fw, 0}, white, {1, 0}}, {{0, 0}, white, {0, 0}}},
+              {0, 0, fw, fh},
+              outW_,
+              outH_,
+              true,
+              true,
+              true};
+    copy.area = copy.box;
+    copy.solid = copy.box;
+    waiting_.assign(1, copy);
+    waiting_.insert(waiting_.end(), rest.begin(), rest.end());
 }
 
 SDL_Surface* Renderer::readPixels() {

@@ -9,8 +9,15 @@
 // The draw calls of a frame are collected and sent at endFrame (readPixels and the view's present send any that
 // wait), which lets the renderer leave out what cannot be seen and group what can:
 // - a quad wholly outside the output (or the letterbox clip) is dropped when it is drawn;
-// - a quad whose box lies wholly inside a later opaque, upright quad (an opaque picture at full opacity and
-//   alpha blending, or an opaque filled rectangle) is dropped at endFrame;
+// - a picture is drawn only around its texels that are not wholly transparent (picture_coverage.h);
+// - a quad whose box lies wholly inside the solid box of a later upright quad (an opaque picture, or the opaque
+//   middle of one, at full opacity and alpha blending, or an opaque filled rectangle) is dropped at endFrame, and
+//   an upright one partly under it keeps only the pieces around it;
+// - on accelerated renderers the parts left out go through a clip rectangle over the whole quad, so every pixel
+//   drawn is the one the whole quad gives;
+// - when the leading quads of a frame are the same as the last frame's and cover enough pixels (a background
+//   under a dimming layer that holds still), they are drawn once into a frame-sized texture and later frames
+//   copy that texture in their place, until one of them changes;
 // - consecutive quads with the same texture and blend mode go to SDL in one geometry call;
 // - on the software renderer, pictures with edges at right angles (upright or turned, mirrored or not) are
 //   rectangle copies, skewed ones triangles; elsewhere every quad is two triangles.
@@ -19,6 +26,7 @@
 
 #include "engine/geometry.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <unordered_set>
@@ -27,6 +35,7 @@
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+union SDL_Event;
 
 namespace engine {
 
@@ -61,6 +70,8 @@ public:
         if (!waiting_.empty()) endFrame();
     }
     SDL_Surface* readPixels();
+    // Whether the parts that cannot be seen are left out (on; off draws every quad on screen whole, to compare).
+    void setLeavesOutUnseen(bool on) { leavesOutUnseen_ = on; }
 
     // Figures of the last frame sent: quads drawn, quads left out (off screen or covered), SDL calls made
     // (geometry calls, rectangle copies and fills) and pixels covered by the drawn quads' boxes.
@@ -78,8 +89,11 @@ private:
     SDL_Texture* textureFor(Picture& picture);
     void addQuad(SDL_Texture* texture, bool opaqueTexture, int texW, int texH, const Affine& world, float x0,
                  float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color4B color,
-                 BlendMode blend);
+                 BlendMode blend, const Rect* shown = nullptr, const Rect* solid = nullptr);
     void cullCovered();
+    void setFrameClip();
+    void useStillPart();   // puts a copy of the cached leading quads in their place (drawing the cache if needed)
+    void forgetStillPart();  // the letterbox clip (none when the design area fills the output)
     void copy(const Quad& q);
     void submit();
     SDL_Renderer* sdl_;
@@ -89,10 +103,17 @@ private:
     float clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;  // pixels that may be drawn this frame
     bool linearFiltering_ = false;
     bool software_ = false;
+    bool leavesOutUnseen_ = true;
     int quads_ = 0, culled_ = 0, calls_ = 0;
     std::int64_t pixels_ = 0;
     int culledOffScreen_ = 0;
     std::vector<Quad> waiting_;
+    std::vector<Quad> lastFrame_;            // the quads of the last frame sent, as they were drawn
+    std::vector<Quad> stillPart_;            // the leading quads the still texture holds
+    SDL_Texture* still_ = nullptr;           // frame-sized, drawn with stillPart_
+    float stillPixels_ = 0;                  // the pixels stillPart_ draws
+    std::atomic<bool> targetsLost_{false};   // the renderer lost what its target textures held
+    static int watchTargets(void* renderer, SDL_Event* event);
     std::unordered_set<Picture*> textured_;  // pictures holding a texture of this renderer
 };
 

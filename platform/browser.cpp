@@ -1,5 +1,6 @@
-// The browser side of the platform seam: the page (web/index.html) starts this with its command line, and
-// the browser's frame callback runs one frame at a time; nothing here blocks.
+// The browser side of the platform seam: the page (web/index.html) starts this with its command line; the
+// game's frames are the same as elsewhere (runGameFrames), driven one at a time by the browser's frame callback
+// (the engine's browser platform, engine/platform_browser.cpp); nothing here blocks.
 //
 //   sortmatch.js  --frame-size 1280x720  [--page-driver]  [any other game option]
 //
@@ -40,11 +41,6 @@
 namespace {
 
 constexpr const char* kPageDriverFlag = "--page-driver";
-// A frame is due once this share of the director's interval has passed, so a 60 Hz display steps every
-// callback despite jitter, and a 120 Hz one every other callback.
-constexpr double kDueShare = 0.9;
-// Further behind than this many frames (a stall): start counting afresh instead of racing to catch up.
-constexpr double kMaxLagFrames = 4;
 constexpr std::size_t kWorkSamples = 120;
 
 struct Page {
@@ -53,8 +49,7 @@ struct Page {
     std::unique_ptr<ScriptRunner> runner;
     std::string driverError;
     std::map<std::string, bool> savedSettings;
-    double lastNow = 0;
-    double owed = 0;  // seconds of frames due
+    double frameStart = 0;  // milliseconds, when the work of the frame under way began
     std::array<double, kWorkSamples> workMs{};
     std::size_t workCount = 0;
     std::string reply;  // the text handed back to the page by the last call that returns one
@@ -78,8 +73,8 @@ void saveSettingsWhenChanged() {
     EM_ASM({ Module.sortmatchSaveData(); });
 }
 
+// The frames have ended (the app closed): settings saved, the game and the engine torn down.
 void shutDown() {
-    emscripten_cancel_main_loop();
     Page& p = page();
     saveSettingsWhenChanged();
     p.runner.reset();
@@ -91,10 +86,11 @@ void shutDown() {
     EM_ASM({ if (Module.sortmatchEnded) Module.sortmatchEnded(); });
 }
 
-// One frame: work out from events, the page driver's next line, one director frame, then draw and present.
-void stepOne() {
+// Before each due frame: the page driver's next line (lines the page gave while none were running start here).
+// The frames never end by the feed: only the app's end or its window closing ends them.
+bool beforeFrame() {
     Page& p = page();
-    const double start = emscripten_get_now();
+    p.frameStart = emscripten_get_now();
     if (p.runner && !p.runner->beforeFrame()) {
         if (p.runner->failed()) {
             p.driverError = p.runner->error();
@@ -102,38 +98,14 @@ void stepOne() {
         }
         p.runner.reset();
     }
-    stepGameFrame();
-    engine::View* view = director().view();
-    if (view && director().isAnimating() && !director().isEnding()) {
-        director().drawFrame(view->renderer());
-        view->present();
-    }
-    p.workMs[p.workCount++ % kWorkSamples] = emscripten_get_now() - start;
+    return true;
 }
 
-void browserFrame() {
+// After each due frame is drawn: its work time (driver line, step, draw and present), and the settings written
+// back when they changed.
+void frameEnded() {
     Page& p = page();
-    if (!running()) return;
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        if (!appShell()->handleEvent(e)) {
-            shutDown();
-            return;
-        }
-    }
-    const double now = emscripten_get_now() / 1000.0;
-    const double interval = director().animationInterval();
-    p.owed += now - p.lastNow;
-    p.lastNow = now;
-    if (p.owed > kMaxLagFrames * interval) p.owed = interval;
-    if (p.owed >= kDueShare * interval) {
-        p.owed -= interval;
-        stepOne();
-    }
-    if (director().isEnding()) {
-        shutDown();
-        return;
-    }
+    p.workMs[p.workCount++ % kWorkSamples] = emscripten_get_now() - p.frameStart;
     saveSettingsWhenChanged();
 }
 
@@ -158,7 +130,7 @@ EMSCRIPTEN_KEEPALIVE void sortmatch_visibility(int hidden) {
     if (hidden) {
         sendBackground();
     } else {
-        page().lastNow = emscripten_get_now() / 1000.0;  // the hidden time is not owed as frames
+        appShell()->restartFrameClock();  // the hidden time is not owed as frames
         sendForeground();
     }
 }
@@ -228,12 +200,8 @@ int main(int argc, char** argv) {
     if (options.dataDir.empty()) options.dataDir = "/data";
     if (options.seed) std::srand(*options.seed);
     try {
-        engine::EngineConfig config = engineConfigFor(options, "/sortmatch");
-        // The page runs on one thread: pictures are decoded when first drawn, and the sound goes to the
-        // browser's own audio back-end (the desktop's search for a sound server finds nothing here).
-        config.decodeAhead = false;
-        setenv("SDL_AUDIODRIVER", "emscripten", 0);
-        p.engine = std::make_unique<engine::Engine>(std::move(config));
+        // The engine's browser platform: the canvas, the browser's audio back-end, one thread.
+        p.engine = std::make_unique<engine::Engine>(engineConfigFor(options, "/sortmatch"));
         launchGame(options);
     } catch (const std::exception& e) {
         std::cerr << "sortmatch: " << e.what() << "\n";
@@ -242,10 +210,8 @@ int main(int argc, char** argv) {
         return kRunFailedExit;
     }
     p.savedSettings = p.engine->store().all();
-    p.lastNow = emscripten_get_now() / 1000.0;
-    p.owed = director().animationInterval();  // the first callback draws the first frame
-    // 0 frames per second: the browser's own frame callback (requestAnimationFrame). main returns at once;
-    // the engine lives in page() and the runtime stays.
-    emscripten_set_main_loop(browserFrame, 0, 0);
+    // The first callback draws the first frame. main returns at once; the engine lives in page() and the
+    // runtime stays.
+    runGameFrames(*appShell(), beforeFrame, frameEnded, [](bool /*closed*/) { shutDown(); });
     return 0;
 }

@@ -278,4 +278,10 @@ TEST_F(HeadlessEngine, ChangesRequestedOutsideFramesApplyOnceTheCallBackReturns)
     Scene* current = director().runningScene();
     current->runAction(callFunc([&] { director().pushScene(make()); }));
     EXPECT_EQ(director().sceneStack().size(), 2u);
+
+    // And in the next engine: the changes are its own director's.
+    start();
+    director().runWithScene(make());
+    director().runningScene()->runAction(callFunc([&] { director().pushScene(make()); }));
+    EXPECT_EQ(director().sceneStack().size(), 2u);
 }

@@ -1,4 +1,6 @@
 // The engine context: one at a time, reachable while it lives.
+#include "engine/application.h"
+#include "engine/director.h"
 #include "engine/engine.h"
 #include "engine/platform.h"
 #include "engine/store.h"
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 #include <unistd.h>
 #include <stdexcept>
 
@@ -26,13 +29,13 @@ TEST_F(HeadlessEngine, OneEngineAtATime) {
     EXPECT_THROW(Engine::get(), std::logic_error);
 }
 
-// The platform is chosen from the config: headless steps frames one interval at a time with no audio device and
-// no decoding ahead, on an offscreen frame that a resize event resizes; the desktop window paces frames in real
-// time with the audio device and decodes ahead. Either keeps a configured data folder.
+// The platform is chosen from the config: headless draws no frames, has no audio device and no decoding ahead,
+// on an offscreen frame that a resize event resizes; the desktop window draws its frames with the audio device
+// and decodes ahead. Either keeps a configured data folder.
 TEST(Platform, ChosenFromTheConfig) {
     struct Case {
         bool headless;
-        bool realTime, audioDevice, decodesAhead;
+        bool draws, audioDevice, decodesAhead;
     };
     for (const Case c : {Case{true, false, false, false}, Case{false, true, true, true}}) {
         SCOPED_TRACE(c.headless ? "headless" : "desktop");
@@ -40,7 +43,7 @@ TEST(Platform, ChosenFromTheConfig) {
         cfg.headless = c.headless;
         cfg.dataDir = "/nowhere/data";
         const std::unique_ptr<Platform> platform = Platform::create(cfg);
-        EXPECT_EQ(platform->pacesInRealTime(), c.realTime);
+        EXPECT_EQ(platform->drawsFrames(), c.draws);
         EXPECT_EQ(platform->hasAudioDevice(), c.audioDevice);
         EXPECT_EQ(platform->decodesAhead(), c.decodesAhead);
         EXPECT_EQ(platform->dataFolder(cfg), cfg.dataDir);
@@ -68,6 +71,55 @@ TEST(Platform, ChosenFromTheConfig) {
     EXPECT_EQ(windowed, (Size{1920, 1080}));
     EXPECT_FALSE(frame->isFullscreen());
     EXPECT_EQ(frame->windowBounds().size, (Size{}));
+}
+
+namespace {
+
+class BareApp final : public Application {
+public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
+} // namespace
+
+// Headless frames run to their end inside runFrames, one animation interval a frame with each step followed by
+// afterStep and each frame by frameEnded. The feed stopping them ends
+// them before that frame's step (finished with false); the director ending them ends them after it (true).
+TEST_F(HeadlessEngine, HeadlessFramesRunOneIntervalEachUntilTheyEnd) {
+    struct Case {
+        const char* what;
+        int endAtFrame;   // the feed's call that ends the frames
+        bool byDirector;  // director().end() in that call, else the feed returns false
+        int steps;
+        bool closed;
+    };
+    for (const Case c : {Case{"the feed stops", 4, false, 3, false}, Case{"the director ends", 2, true, 2, true}}) {
+        SCOPED_TRACE(c.what);
+        start();
+        director().runWithScene(std::make_unique<Scene>());
+        BareApp app;
+        int feeds = 0, ended = 0;
+        std::vector<double> stepTimes;
+        std::optional<bool> closed;
+        Application::FrameHooks hooks;
+        hooks.beforeFrame = [&] {
+            if (++feeds < c.endAtFrame) return true;
+            if (c.byDirector) director().end();
+            return c.byDirector;
+        };
+        hooks.afterStep = [&] { stepTimes.push_back(director().time()); };
+        hooks.frameEnded = [&] { ++ended; };
+        app.runFrames(hooks, [&](bool wasClosed) { closed = wasClosed; });
+        ASSERT_TRUE(closed.has_value());  // a blocking platform: over when runFrames returns
+        EXPECT_EQ(*closed, c.closed);
+        EXPECT_EQ(feeds, c.endAtFrame);
+        ASSERT_EQ(static_cast<int>(stepTimes.size()), c.steps);
+        for (int i = 0; i < c.steps; ++i)
+            EXPECT_DOUBLE_EQ(stepTimes[i], (i + 1) * director().animationInterval());
+        EXPECT_EQ(ended, c.steps);
+    }
 }
 
 namespace {

@@ -7,13 +7,131 @@
 #include "engine/sprite.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <tuple>
 
 namespace {
 constexpr engine::Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255};
 constexpr engine::Color4B kSeeThrough{255, 255, 0, 128};
 
+// A picture with a wide transparent margin, a half-transparent ring and an opaque middle, every texel its own
+// colour (so filtering shows where a draw samples).
+void writeFramedPicture(const std::filesystem::path& file) {
+    constexpr int kW = 64, kH = 48, kMargin = 10, kRing = 4;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    SDL_FillRect(s, nullptr, 0);
+    for (int y = kMargin; y < kH - kMargin; ++y)
+        for (int x = kMargin; x < kW - kMargin; ++x) {
+            const bool ring = x < kMargin + kRing || y < kMargin + kRing || x >= kW - kMargin - kRing ||
+                              y >= kH - kMargin - kRing;
+            auto* p = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch + 4 * x;
+            p[0] = static_cast<std::uint8_t>(x * 9);
+            p[1] = static_cast<std::uint8_t>(y * 13);
+            p[2] = static_cast<std::uint8_t>((x + y) * 5);
+            p[3] = ring ? 128 : 255;
+        }
+    ASSERT_EQ(IMG_SavePNG(s, file.c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(s);
+}
+
 } // namespace
+
+// Framed pictures over a stretched background and a layer, over each other, upright, mirrored, oddly scaled,
+// turned and translucent, under a dimming layer with one more on top that moves: leaving out what cannot be seen
+// (the margins, what lies under the opaque middles, and once the part under the dimming layer holds still,
+// everything but one copy of it) draws fewer pixels and the very same frames as drawing every quad whole.
+TEST_F(MediaEngine, LeavingOutTheUnseenKeepsEveryPixel) {
+    std::vector<std::string> choices{"software"};
+    if (!RendererChoice::softwareOnly()) choices.push_back("accelerated");
+    for (const std::string& choice : choices) {
+        RendererChoice chosen(choice.c_str());
+        start();
+        writeFramedPicture(dir / "assets" / "framed.png");
+        writePicture("halves.png", 40, 20, kRed, kGreen);
+        scene->addChild(engine::ColorLayer::create(kBlue), -2);
+        auto* back = scene->addChild(engine::Sprite::create("halves.png"), -1);
+        back->setPosition({900, 640});
+        back->setScale(37.3f, 41.7f);
+        struct Pose {
+            engine::Vec2 at;
+            float scale, rotation;
+            bool flip;
+            std::uint8_t opacity;
+        };
+        const Pose poses[] = {{{400, 400}, 5.3f, 0, false, 255},  {{610, 470}, 7.1f, 0, true, 255},
+                              {{1200, 500}, 6.2f, 30, false, 255}, {{1500, 800}, 4.7f, 0, false, 200},
+                              {{1590, 840}, 3.3f, 0, true, 255},   {{60, 1180}, 5.9f, 0, false, 255}};
+        for (const Pose& p : poses) {
+            auto* s = scene->addChild(engine::Sprite::create("framed.png"));
+            s->setPosition(p.at);
+            s->setScale(p.scale);
+            s->setRotation(p.rotation);
+            s->setFlippedX(p.flip);
+            s->setOpacity(p.opacity);
+        }
+        scene->addChild(engine::ColorLayer::create({0, 0, 0, 180}));
+        auto* top = scene->addChild(engine::Sprite::create("framed.png"));
+        top->setScale(4.1f);
+        frames(1);
+        engine::Renderer& r = view().renderer();
+        struct Shot {
+            SDL_Surface* frame;
+            std::int64_t pixels;
+        };
+        auto shoot = [&](engine::Vec2 topAt) {
+            top->setPosition(topAt);
+            SDL_Surface* frame = screenshot();
+            return Shot{frame, r.pixelsThisFrame()};
+        };
+        const engine::Vec2 at[3] = {{900, 300}, {1300, 700}, {1250, 650}};
+        const Shot first = shoot(at[0]), again = shoot(at[0]), moved = shoot(at[1]), movedOn = shoot(at[2]);
+        r.setLeavesOutUnseen(false);
+        const Shot whole[3] = {shoot(at[0]), shoot(at[1]), shoot(at[2])};
+        for (auto [a, b, what] : {std::tuple{first, whole[0], "first frame"}, std::tuple{again, whole[0], "the same again"},
+                                  std::tuple{moved, whole[1], "the top picture moved"},
+                                  std::tuple{movedOn, whole[2], "and moved on"}}) {
+            ASSERT_TRUE(a.frame && b.frame);
+            long differing = 0;
+            for (int y = 0; y < b.frame->h; ++y)
+                for (int x = 0; x < b.frame->w; ++x) {
+                    const engine::Vec2 at{static_cast<float>(x), static_cast<float>(y)};
+                    if (!sameColor(pixelAt(a.frame, at), pixelAt(b.frame, at), 0)) ++differing;
+                }
+            EXPECT_EQ(differing, 0) << choice << ", " << what;
+        }
+        // The part under the dimming layer comes as one copy once it has held still for a frame.
+        EXPECT_LT(static_cast<double>(movedOn.pixels), 0.7 * static_cast<double>(whole[2].pixels)) << choice;
+        if (!r.isSoftware()) {
+            EXPECT_LT(static_cast<double>(first.pixels), 0.95 * static_cast<double>(whole[0].pixels)) << choice;
+        }
+        eng.reset();
+    }
+}
+
+// When the renderer loses what its target textures hold, the still part is drawn into its texture again.
+TEST_F(MediaEngine, AStillPartIsDrawnAgainAfterTheTargetsAreLost) {
+    start();
+    writePicture("halves.png", 40, 20, kRed, kGreen);
+    auto* back = scene->addChild(engine::Sprite::create("halves.png"));
+    back->setPosition({960, 610});
+    back->setScale(50, 62);
+    scene->addChild(engine::ColorLayer::create({0, 0, 0, 180}));
+    frames(1);
+    engine::Renderer& r = view().renderer();
+    screenshot();
+    screenshot();  // draws the still part into its texture
+    SDL_Surface* cached = screenshot();
+    const std::int64_t copied = r.pixelsThisFrame();
+    SDL_Event lost{};
+    lost.type = SDL_RENDER_TARGETS_RESET;
+    SDL_PushEvent(&lost);
+    SDL_Surface* again = screenshot();
+    EXPECT_GT(static_cast<double>(r.pixelsThisFrame()), 1.5 * static_cast<double>(copied)) << "drawn again";
+    ASSERT_TRUE(cached && again);
+    EXPECT_EQ(std::memcmp(cached->pixels, again->pixels, static_cast<std::size_t>(cached->pitch) * cached->h), 0);
+}
 
 TEST_F(MediaEngine, QuadsOffScreenOrUnderALaterOpaquePictureAreLeftOut) {
     start();
@@ -39,7 +157,8 @@ TEST_F(MediaEngine, QuadsOffScreenOrUnderALaterOpaquePictureAreLeftOut) {
 
     engine::Renderer& r = view().renderer();
     director().drawFrame(r);
-    EXPECT_EQ(r.quadsThisFrame(), 6);
+    // On accelerated renderers the layer is drawn in three pieces around the wall (above, below, right of it).
+    EXPECT_EQ(r.quadsThisFrame(), r.isSoftware() ? 6 : 8);
     EXPECT_EQ(r.culledThisFrame(), 3);
     SDL_Surface* shot = screenshot();
     EXPECT_TRUE(sameColor(designPixel(shot, {1020, 600}), kGreen)) << "the part beside the wall";
