@@ -2,8 +2,10 @@
 // - pixels drawn per frame (the screen areas the drawn quads cover; a cached still part counts as its copy) by
 //   scene, while the bot plays every sub-level headless at 1920 x 1080: the title, the level select, each play
 //   scene and the completion panel;
-// - launch: process start to exit after one presented frame in a window (SDL's offscreen video driver), beside
-//   a plain SDL program that opens a window and renderer and presents one frame (median of several runs);
+// - launch: process start to the first presented frame in a window (SDL's offscreen video driver), and to exit
+//   after it, beside a plain SDL program that opens a window and renderer and presents one frame, and one that
+//   shows a full-screen picture (median of several runs; the present is marked by a library preloaded into
+//   both, present_mark);
 // - peak memory (maximum resident set): every sub-level on its own (a second of play and one drawn frame),
 //   a full autoplay with drawn frames, and a plain SDL program that shows one full-screen picture;
 // - a window run of the bot (SDL's offscreen video driver) for some seconds: the median frame, the longest
@@ -13,6 +15,7 @@
 //   build/bench/game_bench pixels launch    # only those parts; parts: pixels launch memory window
 //   build/bench/game_bench window 20        # a window run of 20 s
 //   SORTMATCH_BENCH_GAME=/other/sortmatch build/bench/game_bench launch   # the same figures of another build
+//   SORTMATCH_BENCH_ASSET_DIR=/other/assets ...                             # ... with its own assets
 #include "ads/ads.h"
 #include "app/app_shell.h"
 #include "app/autoplay.h"
@@ -132,10 +135,16 @@ ChildResult runChild(const std::vector<std::string>& args, const std::vector<std
 
 std::string self() { return fs::read_symlink("/proc/self/exe").string(); }
 
+// The asset folder every run uses: this build's, or SORTMATCH_BENCH_ASSET_DIR's.
+std::string assetDir() {
+    const char* dir = std::getenv("SORTMATCH_BENCH_ASSET_DIR");
+    return dir && *dir ? dir : SORTMATCH_BENCH_ASSETS;
+}
+
 std::vector<std::string> gameArgs(std::vector<std::string> extra) {
     static int runs = 0;
     const char* game = std::getenv("SORTMATCH_BENCH_GAME");   // another build of the game, to compare with
-    std::vector<std::string> args = {game && *game ? game : SORTMATCH_GAME_PATH, "--assets", SORTMATCH_BENCH_ASSETS, "--data-dir",
+    std::vector<std::string> args = {game && *game ? game : SORTMATCH_GAME_PATH, "--assets", assetDir(), "--data-dir",
                                      (scratch() / ("data-" + std::to_string(runs++))).string()};
     args.insert(args.end(), extra.begin(), extra.end());
     return args;
@@ -150,10 +159,12 @@ fs::path writeScript(const std::string& name, const std::string& text) {
 // --- Plain SDL programs (run as children of this benchmark) ---------------------------------------------------
 
 // A hidden window on the offscreen driver with an accelerated renderer, as the game's headless view makes it.
-int plainProgram(const char* picture) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, picture ? "offscreen" : SDL_GetHint(SDL_HINT_VIDEODRIVER));
+// With `shown`, the picture goes in a shown window as in the launch figures (the memory figures hide it).
+int plainProgram(const char* picture, bool shown = false) {
+    const bool hidden = picture && !shown;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, hidden ? "offscreen" : SDL_GetHint(SDL_HINT_VIDEODRIVER));
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
-    SDL_Window* window = SDL_CreateWindow("Plain", 0, 0, kFrameW, kFrameH, picture ? SDL_WINDOW_HIDDEN : 0);
+    SDL_Window* window = SDL_CreateWindow("Plain", 0, 0, kFrameW, kFrameH, hidden ? SDL_WINDOW_HIDDEN : 0);
     SDL_Renderer* r = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
     if (!r) return 1;
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
@@ -203,7 +214,7 @@ void measurePixels(bool print) {
     cfg.headless = true;
     cfg.frameWidth = kFrameW;
     cfg.frameHeight = kFrameH;
-    cfg.assetRoot = SORTMATCH_BENCH_ASSETS;
+    cfg.assetRoot = assetDir();
     cfg.dataDir = scratch() / "pixels-data";
     struct Figures {
         double sum = 0;
@@ -267,22 +278,42 @@ void measurePixels(bool print) {
 
 void measureLaunch() {
     const fs::path oneFrame = writeScript("one-frame.txt", "wait 0.0167\n");
-    const std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen"};
-    std::vector<double> game, plain;
+    const fs::path mark = scratch() / "present-mark.txt";
+    const std::string picture = (fs::path(assetDir()) / "loading.png").string();
+    const std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", std::string("LD_PRELOAD=") + SORTMATCH_PRESENT_MARK,
+                                          "SORTMATCH_BENCH_PRESENT_MARK=" + mark.string()};
+    struct Launches {
+        const char* name;
+        std::vector<std::string> args;
+        std::vector<double> present, exit;
+    };
+    Launches runs[] = {{"game", gameArgs({"--script", oneFrame.string()}), {}, {}},
+                       {"plain SDL", {self(), "--plain-launch"}, {}, {}},
+                       {"plain SDL, full-screen picture", {self(), "--plain-picture", picture, "--shown"}, {}, {}}};
     for (int i = 0; i < kLaunchRuns; ++i) {
-        const ChildResult g = runChild(gameArgs({"--script", oneFrame.string()}), env);
-        const ChildResult p = runChild({self(), "--plain-launch"}, env);
-        if (g.status != 0 || p.status != 0) {
-            std::printf("launch: a run failed (game %d, plain %d)\n", g.status, p.status);
-            return;
+        for (Launches& l : runs) {
+            fs::remove(mark);
+            const auto start = std::chrono::steady_clock::now();
+            const ChildResult r = runChild(l.args, env);
+            long long presentNs = 0;
+            std::ifstream(mark) >> presentNs;
+            if (r.status != 0 || presentNs == 0) {
+                std::printf("launch: a run of %s failed (exit %d%s)\n", l.name, r.status,
+                            presentNs == 0 ? ", no present" : "");
+                return;
+            }
+            const double startNs =
+                std::chrono::duration<double, std::nano>(start.time_since_epoch()).count();   // CLOCK_MONOTONIC
+            l.present.push_back((static_cast<double>(presentNs) - startNs) / 1e6);
+            l.exit.push_back(r.seconds * 1000);
         }
-        game.push_back(g.seconds * 1000);
-        plain.push_back(p.seconds * 1000);
     }
-    std::printf("\nLaunch to one presented frame and exit, window on SDL's offscreen driver (median of %d)\n",
-                kLaunchRuns);
-    std::printf("game %.1f ms, plain SDL %.1f ms, ratio %.2f\n", median(game), median(plain),
-                median(game) / median(plain));
+    std::printf("\nLaunch in a window on SDL's offscreen driver (median of %d): process start to the first "
+                "presented frame, and to exit after it\n", kLaunchRuns);
+    std::printf("%-32s %14s %8s %10s %8s\n", "", "first frame ms", "/plain", "exit ms", "/plain");
+    for (const Launches& l : runs)
+        std::printf("%-32s %14.1f %8.2f %10.1f %8.2f\n", l.name, median(l.present),
+                    median(l.present) / median(runs[1].present), median(l.exit), median(l.exit) / median(runs[1].exit));
 }
 
 // --- Peak memory -----------------------------------------------------------------------------------------------
@@ -290,7 +321,7 @@ void measureLaunch() {
 void measureMemory() {
     const fs::path shot = scratch() / "shot.png";
     const fs::path script = writeScript("one-second.txt", "wait 1\nshot " + shot.string() + "\n");
-    const std::string picture = (fs::path(SORTMATCH_BENCH_ASSETS) / "level_bg.png").string();
+    const std::string picture = (fs::path(assetDir()) / "level_bg.png").string();
     // OpenGL here is Mesa's software rasteriser; its worker threads keep memory of their own that grows with
     // the textures they have seen. Both columns: its default threads, and none (LP_NUM_THREADS=0).
     const std::vector<std::string> envs[2] = {{}, {"LP_NUM_THREADS=0"}};
@@ -385,7 +416,8 @@ void measureWindow(double seconds) {
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "--plain-launch") == 0) return plainProgram(nullptr);
-    if (argc >= 3 && std::strcmp(argv[1], "--plain-picture") == 0) return plainProgram(argv[2]);
+    if (argc >= 3 && std::strcmp(argv[1], "--plain-picture") == 0)
+        return plainProgram(argv[2], argc >= 4 && std::strcmp(argv[3], "--shown") == 0);
     if (argc >= 2 && std::strcmp(argv[1], "--drawn-autoplay") == 0) {
         measurePixels(false);
         fs::remove_all(scratch());

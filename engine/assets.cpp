@@ -12,6 +12,9 @@
 #include <cstdio>
 #include <deque>
 #include <fstream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -24,6 +27,17 @@ namespace {
 constexpr int kPlaceholderSize = 100;
 constexpr int kPlaceholderCell = 10;
 constexpr int kLoaderThreads = 2;
+// Pixels of at least this many bytes go back to the system when they are freed.
+constexpr std::size_t kLargePixelBytes = 1 << 20;
+
+std::size_t pixelBytes(const SDL_Surface* s) { return static_cast<std::size_t>(s->h) * static_cast<std::size_t>(s->pitch); }
+
+// Gives the heap's free pages back to the system (a millisecond or a few).
+void trimHeap() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
 // A magenta and black checkerboard: impossible to overlook on screen.
 SDL_Surface* makePlaceholder() {
@@ -90,7 +104,9 @@ SDL_Surface* decodeFile(const std::filesystem::path& path, bool& opaque, std::st
         return nullptr;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    const bool large = pixelBytes(decoded) >= kLargePixelBytes;
     SDL_FreeSurface(decoded);
+    if (large) trimHeap();   // on a loader thread, or headless
     if (!rgba) {
         error = SDL_GetError();
         return nullptr;
@@ -165,6 +181,14 @@ public:
         wake_.notify_all();
         for (auto& t : threads_) t.join();
     }
+    // A loader thread gives the free heap back once it has no decode to run.
+    void trimSoon() {
+        {
+            std::lock_guard lock(mutex_);
+            trimDue_ = true;
+        }
+        wake_.notify_one();
+    }
     void enqueue(std::shared_ptr<PictureDecode> job) {
         {
             std::lock_guard lock(mutex_);
@@ -179,18 +203,24 @@ private:
             std::shared_ptr<PictureDecode> job;
             {
                 std::unique_lock lock(mutex_);
-                wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+                wake_.wait(lock, [this] { return stopping_ || !queue_.empty() || trimDue_; });
                 if (stopping_) return;  // left-over jobs are decoded by whoever needs them
-                job = std::move(queue_.front());
-                queue_.pop_front();
+                if (!queue_.empty()) {
+                    job = std::move(queue_.front());
+                    queue_.pop_front();
+                } else {
+                    trimDue_ = false;
+                }
             }
-            job->run();
+            if (job) job->run();
+            else trimHeap();
         }
     }
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::shared_ptr<PictureDecode>> queue_;
     bool stopping_ = false;
+    bool trimDue_ = false;
     std::vector<std::thread> threads_;
 };
 
@@ -221,6 +251,15 @@ bool Picture::ensurePixels() {
     }
     opaque = decodedOpaque;
     return surface != nullptr;
+}
+
+void Picture::dropPixels() {
+    if (!surface) return;
+    const bool large = pixelBytes(surface) >= kLargePixelBytes;
+    SDL_FreeSurface(std::exchange(surface, nullptr));
+    if (!large) return;
+    if (Engine::exists()) Engine::get().assets().returnFreedMemory();
+    else trimHeap();
 }
 
 Picture::~Picture() {
@@ -319,6 +358,11 @@ void Assets::reportMissing(const std::string& name, const std::string& why) {
     missing_.push_back(name);
     std::fprintf(stderr, "%s: asset \"%s\" could not be loaded (%s)\n", strict_ ? "error" : "warning",
                  name.c_str(), why.c_str());
+}
+
+void Assets::returnFreedMemory() {
+    if (loader_) loader_->trimSoon();
+    else trimHeap();
 }
 
 void Assets::releaseTextures(SDL_Renderer* renderer) {

@@ -56,6 +56,8 @@ struct Picture {
     bool ensurePixels();
     // False while a decode on a loader thread has not finished (true when the first draw will decode).
     bool decoded() const;
+    // Frees the decoded pixels once a texture holds them (large ones go back to the system at once).
+    void dropPixels();
     ~Picture();
 };
 
@@ -84,6 +86,12 @@ public:
 
     // Releases every GPU texture made for renderer (before that renderer is destroyed).
     void releaseTextures(SDL_Renderer* renderer);
+
+    // Gives the free pages of the heap back to the system: on a loader thread when there is one, else at once.
+    // The C library keeps large freed blocks on its heap once it has seen blocks of their size come and go, so
+    // a freed picture would stay resident until a block of its size is asked for again; called when large
+    // pixels are freed and after a scene change's release.
+    void returnFreedMemory();
 
 private:
     std::filesystem::path root_;

@@ -226,6 +226,7 @@ void Director::releaseUnusedMedia() {
     impl_->releaseDue = false;
     Engine::get().assets().releaseUnused();
     Engine::get().audio().releaseUnusedEffects();
+    Engine::get().assets().returnFreedMemory();
 }
 
 void Director::applySceneOps() {

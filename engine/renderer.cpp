@@ -184,10 +184,7 @@ SDL_Texture* Renderer::textureFor(Picture& picture) {
     picture.textureOwner = sdl_;
     textured_.insert(&picture);
     // The texture holds the pixels now; a picture that can decode its file again keeps no copy.
-    if (picture.reload) {
-        SDL_FreeSurface(picture.surface);
-        picture.surface = nullptr;
-    }
+    if (picture.reload) picture.dropPixels();
     return tex;
 }
 
