@@ -101,9 +101,33 @@ PictureCoverage opaqueCoverage(int width, int height) {
     return c;
 }
 
+namespace {
+
+// The texels of src that a filtered draw may take from the shown box, {x0, y0, x1, y1}; empty when none.
+struct ShownTexels {
+    float x0, y0, x1, y1;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+ShownTexels shownTexels(const PictureCoverage& coverage, const Rect& src) {
+    if (coverage.shown.empty() || src.size.width <= 0 || src.size.height <= 0) return {0, 0, 0, 0};
+    const TexelBox& v = coverage.shown;
+    return {std::max(src.minX(), static_cast<float>(v.x0) - kFilterReach),
+            std::max(src.minY(), static_cast<float>(v.y0) - kFilterReach),
+            std::min(src.maxX(), static_cast<float>(v.x1) + kFilterReach),
+            std::min(src.maxY(), static_cast<float>(v.y1) + kFilterReach)};
+}
+
+} // namespace
+
+bool showsAny(const PictureCoverage& coverage, const Rect& src) {
+    return !coverage.known || !shownTexels(coverage, src).empty();
+}
+
 std::optional<PictureParts> partsOf(const PictureCoverage& coverage, const Rect& src, const Rect& dst, bool flipX) {
     if (!coverage.known) return PictureParts{dst, std::nullopt};
-    if (coverage.shown.empty() || src.size.width <= 0 || src.size.height <= 0) return std::nullopt;
+    const ShownTexels shown = shownTexels(coverage, src);
+    if (shown.empty()) return std::nullopt;
     // Texel box -> node rectangle, along the draw's own mapping.
     const float sx = dst.size.width / src.size.width, sy = dst.size.height / src.size.height;
     auto toNode = [&](float tx0, float ty0, float tx1, float ty1) {
@@ -112,12 +136,7 @@ std::optional<PictureParts> partsOf(const PictureCoverage& coverage, const Rect&
         const float ny0 = dst.maxY() - (ty1 - src.minY()) * sy, ny1 = dst.maxY() - (ty0 - src.minY()) * sy;
         return Rect{{nx0, ny0}, {nx1 - nx0, ny1 - ny0}};
     };
-    const TexelBox& v = coverage.shown;
-    const float x0 = std::max(src.minX(), static_cast<float>(v.x0) - kFilterReach);
-    const float y0 = std::max(src.minY(), static_cast<float>(v.y0) - kFilterReach);
-    const float x1 = std::min(src.maxX(), static_cast<float>(v.x1) + kFilterReach);
-    const float y1 = std::min(src.maxY(), static_cast<float>(v.y1) + kFilterReach);
-    if (x1 <= x0 || y1 <= y0) return std::nullopt;
+    const float x0 = shown.x0, y0 = shown.y0, x1 = shown.x1, y1 = shown.y1;
     PictureParts parts{toNode(x0, y0, x1, y1), std::nullopt, true};
     if (x0 == src.minX() && y0 == src.minY() && x1 == src.maxX() && y1 == src.maxY()) parts = {dst, std::nullopt, false};
     // The solid box narrowed where it borders texels that are not opaque (the picture's own edges are clamped).

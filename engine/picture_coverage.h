@@ -9,6 +9,7 @@
 //
 //   Rect src{{0, 0}, {w, h}}, dst{{0, 0}, {w, h}};          // texels (y down) drawn into a node rectangle (y up)
 //   auto parts = partsOf(c, src, dst, flipX);              // where that draw can show, and where it hides
+//   showsAny(c, src);                                      // whether it shows at all
 #pragma once
 
 #include "engine/geometry.h"
@@ -56,6 +57,8 @@ struct PictureParts {
     std::optional<Rect> solid;
     bool trimmed = false;  // shown is less than dst
 };
+// Whether a draw of the texels src can change any pixel: partsOf's answer is not empty (and cheaper to get).
+bool showsAny(const PictureCoverage& coverage, const Rect& src);
 std::optional<PictureParts> partsOf(const PictureCoverage& coverage, const Rect& src, const Rect& dst, bool flipX);
 
 } // namespace engine

@@ -139,6 +139,7 @@ void Renderer::setViewport(float scale, Vec2 offset, int outputWidth, int output
 
 void Renderer::beginFrame() {
     waiting_.clear();
+    opaqueWaiting_ = 0;
     culledOffScreen_ = 0;
     SDL_RenderSetClipRect(sdl_, nullptr);
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
@@ -177,6 +178,7 @@ SDL_Texture* Renderer::textureFor(Picture& picture) {
         picture.coverage = picture.opaque ? opaqueCoverage(picture.surface->w, picture.surface->h)
                                           : measureCoverage(picture.surface);
     SDL_Texture* tex = SDL_CreateTextureFromSurface(sdl_, picture.surface);
+    forgetTextureStates();  // it may come at the address of one that is gone
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     if (linearFiltering_) SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
@@ -262,6 +264,17 @@ void Renderer::addQuad(SDL_Texture* texture, bool opaqueTexture, int texW, int t
     // one turned by a quarter wrong. Moving a corner by 1/100 pixel keeps such a quad on the triangle path
     // (filled rectangles turned by a quarter take it).
     if (software_ && quarterTurned && !texture) q.v[0].position.x += 0.01f;
+    opaqueWaiting_ += q.opaque ? 1 : 0;
+}
+
+bool Renderer::shows(const PictureCoverage& coverage, const Rect& src, const Rect& dst, bool flipX,
+                     std::optional<PictureParts>& parts) {
+    // The software renderer draws every quad whole and lets none hide another by its solid part, so there only
+    // whether anything shows matters (the cheaper question, asked for every sprite of the frame).
+    const bool shown = software_ || !leavesOutUnseen_ ? showsAny(coverage, src)
+                                                      : (parts = partsOf(coverage, src, dst, flipX)).has_value();
+    if (!shown) ++culledOffScreen_;  // nothing of it shows
+    return shown;
 }
 
 void Renderer::drawPicture(Picture& picture, const Affine& world, Color3B tint, float opacity, bool flipX,
@@ -271,30 +284,24 @@ void Renderer::drawPicture(Picture& picture, const Affine& world, Color3B tint, 
     const float w = static_cast<float>(picture.width), h = static_cast<float>(picture.height);
     const float u0 = flipX ? 1.0f : 0.0f, u1 = flipX ? 0.0f : 1.0f;
     const Rect whole{{0, 0}, {w, h}};
-    const std::optional<PictureParts> parts = partsOf(picture.coverage, whole, whole, flipX);
-    if (!parts) {
-        ++culledOffScreen_;  // nothing of it shows
-        return;
-    }
+    std::optional<PictureParts> parts;
+    if (!shows(picture.coverage, whole, whole, flipX, parts)) return;
     addQuad(tex, picture.opaque, picture.width, picture.height, world, 0, 0, w, h, u0, 0, u1, 1,
-            {tint.r, tint.g, tint.b, toByte(opacity)}, blend, parts->trimmed ? &parts->shown : nullptr,
-            parts->solid && !picture.opaque ? &*parts->solid : nullptr);
+            {tint.r, tint.g, tint.b, toByte(opacity)}, blend, parts && parts->trimmed ? &parts->shown : nullptr,
+            parts && parts->solid && !picture.opaque ? &*parts->solid : nullptr);
 }
 
 void Renderer::drawPictureRegion(Picture& picture, const Rect& srcPixels, const Rect& dst, const Affine& world,
                                  Color4B tint, BlendMode blend) {
     SDL_Texture* tex = textureFor(picture);
     if (!tex || picture.width <= 0 || picture.height <= 0) return;
-    const std::optional<PictureParts> parts = partsOf(picture.coverage, srcPixels, dst, false);
-    if (!parts) {
-        ++culledOffScreen_;  // nothing of it shows
-        return;
-    }
+    std::optional<PictureParts> parts;
+    if (!shows(picture.coverage, srcPixels, dst, false, parts)) return;
     const float iw = 1.0f / static_cast<float>(picture.width), ih = 1.0f / static_cast<float>(picture.height);
     addQuad(tex, picture.opaque, picture.width, picture.height, world, dst.minX(), dst.minY(), dst.maxX(),
             dst.maxY(), srcPixels.minX() * iw, srcPixels.minY() * ih, srcPixels.maxX() * iw, srcPixels.maxY() * ih,
-            tint, blend, parts->trimmed ? &parts->shown : nullptr,
-            parts->solid && !picture.opaque ? &*parts->solid : nullptr);
+            tint, blend, parts && parts->trimmed ? &parts->shown : nullptr,
+            parts && parts->solid && !picture.opaque ? &*parts->solid : nullptr);
 }
 
 void Renderer::fillRect(const Affine& world, Size size, Color4B color) {
@@ -421,9 +428,15 @@ void Renderer::copy(const Quad& q) {
                                : SDL_Rect{static_cast<int>(std::lround(su0 * static_cast<float>(q.texW))),
                                           static_cast<int>(std::lround(sv0 * static_cast<float>(q.texH))),
                                           texels(su0, su1, q.texW), texels(sv0, sv1, q.texH)};
-    SDL_SetTextureBlendMode(q.texture, q.mode);
-    SDL_SetTextureColorMod(q.texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(q.texture, c.a);
+    // Most copies draw a picture as the last copy of it did: then its texture is set already.
+    TextureState& state = textureStates_[(reinterpret_cast<std::uintptr_t>(q.texture) >> 6) % kTextureStates];
+    const TextureState wanted{q.texture, static_cast<int>(q.mode), c.r, c.g, c.b, c.a};
+    if (std::memcmp(&state, &wanted, sizeof wanted) != 0) {
+        SDL_SetTextureBlendMode(q.texture, q.mode);
+        SDL_SetTextureColorMod(q.texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(q.texture, c.a);
+        state = wanted;
+    }
     if (q.upright) {
         // The box is the picture; mirrored where its left edge lands right of its right edge (or top below bottom).
         const SDL_FRect dst{q.box.x0, q.box.y0, q.box.x1 - q.box.x0, q.box.y1 - q.box.y0};
@@ -476,6 +489,7 @@ void Renderer::submit() {
         if (vertices_.empty()) return;
         if (runTexture) {
             SDL_SetTextureBlendMode(runTexture, runMode);
+            forgetTextureStates();
         } else {
             SDL_SetRenderDrawBlendMode(sdl_, runMode);
         }
@@ -524,7 +538,10 @@ void Renderer::submit() {
         for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
     }
     flushRun();
+    if (keepAsLast_) lastFrame_.swap(waiting_);
+    keepAsLast_ = false;
     waiting_.clear();
+    opaqueWaiting_ = 0;
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
 }
 
@@ -552,9 +569,12 @@ bool sameQuad(const Quad& a, const Quad& b) {
 
 } // namespace
 
+void Renderer::forgetTextureStates() { textureStates_.fill(TextureState{}); }
+
 void Renderer::forgetStillPart() {
     lastFrame_.clear();
     stillPart_.clear();
+    keepAsLast_ = false;
 }
 
 void Renderer::useStillPart() {
@@ -591,7 +611,13 @@ void Renderer::useStillPart() {
             stillPixels_ = pixels;
         }
     }
-    lastFrame_ = waiting_;
+    if (still == 0 && opaqueWaiting_ == 0) {
+        // Nothing covers anything, so culling leaves the list as it is: it becomes the last frame once drawn,
+        // without a copy.
+        keepAsLast_ = true;
+    } else {
+        lastFrame_ = waiting_;
+    }
     if (still == 0) {
         stillPart_.clear();
         if (still_) SDL_DestroyTexture(std::exchange(still_, nullptr));
@@ -602,6 +628,7 @@ void Renderer::useStillPart() {
         if (!fits) {
             if (still_) SDL_DestroyTexture(still_);
             still_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
+            forgetTextureStates();
             if (!still_) {
                 stillPart_.clear();
                 return;

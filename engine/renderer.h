@@ -28,10 +28,13 @@
 
 #include "engine/draw_order.h"
 #include "engine/geometry.h"
+#include "engine/picture_coverage.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -91,6 +94,9 @@ public:
 private:
     struct Quad;
     SDL_Texture* textureFor(Picture& picture);
+    // Whether a draw of the texels src into dst shows anything; parts is set where the quad can use it.
+    bool shows(const PictureCoverage& coverage, const Rect& src, const Rect& dst, bool flipX,
+               std::optional<PictureParts>& parts);
     void addQuad(SDL_Texture* texture, bool opaqueTexture, int texW, int texH, const Affine& world, float x0,
                  float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color4B color,
                  BlendMode blend, const Rect* shown = nullptr, const Rect* solid = nullptr);
@@ -116,6 +122,18 @@ private:
     std::vector<std::uint32_t> live_;      // the waiting quads that are drawn
     std::vector<SDL_Vertex> vertices_;     // the run being collected
     std::vector<int> indices_;
+    // What copy last set on a texture (blend mode, colour and alpha), by its address; forgotten whenever a texture
+    // is made (it may reuse a freed one's address) or set elsewhere.
+    struct TextureState {
+        SDL_Texture* texture = nullptr;
+        int mode = 0;
+        std::uint8_t r = 0, g = 0, b = 0, a = 0;
+    };
+    static constexpr std::size_t kTextureStates = 16;
+    std::array<TextureState, kTextureStates> textureStates_{};
+    void forgetTextureStates();
+    std::size_t opaqueWaiting_ = 0;          // waiting quads that may hide others
+    bool keepAsLast_ = false;                // submit keeps the waiting quads as lastFrame_
     std::vector<Quad> lastFrame_;            // the quads of the last frame sent, as they were drawn
     std::vector<Quad> stillPart_;            // the leading quads the still texture holds
     SDL_Texture* still_ = nullptr;           // frame-sized, drawn with stillPart_

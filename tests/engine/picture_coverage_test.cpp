@@ -125,4 +125,22 @@ TEST(PictureCoverage, PartsOfADrawFollowItsMapping) {
     ASSERT_TRUE(parts);
     expectRect(parts->shown, 5, 5, 15, 15, "not measured: drawn whole");
     EXPECT_FALSE(parts->solid);
+
+    // The quick question (does it show at all) answers as partsOf does, at the edges of the shown box too.
+    engine::PictureCoverage nothing = cov;
+    nothing.shown = {};
+    const struct {
+        const engine::PictureCoverage& coverage;
+        engine::Rect src;
+    } quick[] = {{cov, whole},
+                 {cov, {{32, 0}, {8, 30}}},
+                 {cov, {{31, 0}, {8, 30}}},
+                 {cov, {{0, 0}, {2, 30}}},
+                 {cov, {{0, 0}, {40, 1}}},
+                 {cov, {{0, 0}, {0, 30}}},
+                 {nothing, whole},
+                 {engine::PictureCoverage{}, whole}};
+    for (const auto& q : quick)
+        EXPECT_EQ(engine::showsAny(q.coverage, q.src), engine::partsOf(q.coverage, q.src, q.src, false).has_value())
+            << q.src.minX() << "," << q.src.minY() << " " << q.src.size.width << "x" << q.src.size.height;
 }
