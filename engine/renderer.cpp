@@ -178,7 +178,6 @@ SDL_Texture* Renderer::textureFor(Picture& picture) {
         picture.coverage = picture.opaque ? opaqueCoverage(picture.surface->w, picture.surface->h)
                                           : measureCoverage(picture.surface);
     SDL_Texture* tex = SDL_CreateTextureFromSurface(sdl_, picture.surface);
-    forgetTextureStates();  // it may come at the address of one that is gone
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     if (linearFiltering_) SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
@@ -428,15 +427,9 @@ void Renderer::copy(const Quad& q) {
                                : SDL_Rect{static_cast<int>(std::lround(su0 * static_cast<float>(q.texW))),
                                           static_cast<int>(std::lround(sv0 * static_cast<float>(q.texH))),
                                           texels(su0, su1, q.texW), texels(sv0, sv1, q.texH)};
-    // Most copies draw a picture as the last copy of it did: then its texture is set already.
-    TextureState& state = textureStates_[(reinterpret_cast<std::uintptr_t>(q.texture) >> 6) % kTextureStates];
-    const TextureState wanted{q.texture, static_cast<int>(q.mode), c.r, c.g, c.b, c.a};
-    if (std::memcmp(&state, &wanted, sizeof wanted) != 0) {
-        SDL_SetTextureBlendMode(q.texture, q.mode);
-        SDL_SetTextureColorMod(q.texture, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(q.texture, c.a);
-        state = wanted;
-    }
+    SDL_SetTextureBlendMode(q.texture, q.mode);
+    SDL_SetTextureColorMod(q.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(q.texture, c.a);
     if (q.upright) {
         // The box is the picture; mirrored where its left edge lands right of its right edge (or top below bottom).
         const SDL_FRect dst{q.box.x0, q.box.y0, q.box.x1 - q.box.x0, q.box.y1 - q.box.y0};
@@ -489,7 +482,6 @@ void Renderer::submit() {
         if (vertices_.empty()) return;
         if (runTexture) {
             SDL_SetTextureBlendMode(runTexture, runMode);
-            forgetTextureStates();
         } else {
             SDL_SetRenderDrawBlendMode(sdl_, runMode);
         }
@@ -569,8 +561,6 @@ bool sameQuad(const Quad& a, const Quad& b) {
 
 } // namespace
 
-void Renderer::forgetTextureStates() { textureStates_.fill(TextureState{}); }
-
 void Renderer::forgetStillPart() {
     lastFrame_.clear();
     stillPart_.clear();
@@ -628,7 +618,6 @@ void Renderer::useStillPart() {
         if (!fits) {
             if (still_) SDL_DestroyTexture(still_);
             still_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
-            forgetTextureStates();
             if (!still_) {
                 stillPart_.clear();
                 return;

@@ -30,7 +30,6 @@
 #include "engine/geometry.h"
 #include "engine/picture_coverage.h"
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -122,16 +121,6 @@ private:
     std::vector<std::uint32_t> live_;      // the waiting quads that are drawn
     std::vector<SDL_Vertex> vertices_;     // the run being collected
     std::vector<int> indices_;
-    // What copy last set on a texture (blend mode, colour and alpha), by its address; forgotten whenever a texture
-    // is made (it may reuse a freed one's address) or set elsewhere.
-    struct TextureState {
-        SDL_Texture* texture = nullptr;
-        int mode = 0;
-        std::uint8_t r = 0, g = 0, b = 0, a = 0;
-    };
-    static constexpr std::size_t kTextureStates = 16;
-    std::array<TextureState, kTextureStates> textureStates_{};
-    void forgetTextureStates();
     std::size_t opaqueWaiting_ = 0;          // waiting quads that may hide others
     bool keepAsLast_ = false;                // submit keeps the waiting quads as lastFrame_
     std::vector<Quad> lastFrame_;            // the quads of the last frame sent, as they were drawn
