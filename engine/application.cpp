@@ -1,5 +1,6 @@
 #include "engine/application.h"
 
+#include "engine/assets.h"
 #include "engine/director.h"
 #include "engine/engine.h"
 #include "engine/platform.h"
@@ -141,6 +142,7 @@ Application::FrameEnd Application::runFrame(const FrameHooks& hooks) {
     if (platform.drawsFrames() && view && director.isAnimating() && !director.isEnding()) {
         director.drawFrame(view->renderer());  // a stopped loop draws nothing
         view->present();
+        Engine::get().assets().framePresented();
     }
     if (hooks.frameEnded) hooks.frameEnded();
     pacing_->waitForNextFrame();

@@ -180,11 +180,21 @@ public:
         }
         wake_.notify_all();
         for (auto& t : threads_) t.join();
+        for (SDL_Surface* s : toFree_) SDL_FreeSurface(s);
     }
     // A loader thread gives the free heap back once it has no decode to run.
     void trimSoon() {
         {
             std::lock_guard lock(mutex_);
+            trimDue_ = true;
+        }
+        wake_.notify_one();
+    }
+    // A loader thread frees the pixels before its next decode, and gives the free heap back once it has none.
+    void freeSoon(SDL_Surface* pixels) {
+        {
+            std::lock_guard lock(mutex_);
+            toFree_.push_back(pixels);
             trimDue_ = true;
         }
         wake_.notify_one();
@@ -201,10 +211,12 @@ private:
     void work() {
         for (;;) {
             std::shared_ptr<PictureDecode> job;
+            std::vector<SDL_Surface*> freeing;
             {
                 std::unique_lock lock(mutex_);
                 wake_.wait(lock, [this] { return stopping_ || !queue_.empty() || trimDue_; });
                 if (stopping_) return;  // left-over jobs are decoded by whoever needs them
+                freeing.swap(toFree_);  // before the next decode, so freed pixels do not wait for a queue
                 if (!queue_.empty()) {
                     job = std::move(queue_.front());
                     queue_.pop_front();
@@ -212,6 +224,7 @@ private:
                     trimDue_ = false;
                 }
             }
+            for (SDL_Surface* s : freeing) SDL_FreeSurface(s);
             if (job) job->run();
             else trimHeap();
         }
@@ -221,6 +234,7 @@ private:
     std::deque<std::shared_ptr<PictureDecode>> queue_;
     bool stopping_ = false;
     bool trimDue_ = false;
+    std::vector<SDL_Surface*> toFree_;   // owned until a loader thread frees them
     std::vector<std::thread> threads_;
 };
 
@@ -256,10 +270,10 @@ bool Picture::ensurePixels() {
 void Picture::dropPixels() {
     if (!surface) return;
     const bool large = pixelBytes(surface) >= kLargePixelBytes;
-    SDL_FreeSurface(std::exchange(surface, nullptr));
-    if (!large) return;
-    if (Engine::exists()) Engine::get().assets().returnFreedMemory();
-    else trimHeap();
+    SDL_Surface* pixels = std::exchange(surface, nullptr);
+    if (large && Engine::exists()) return Engine::get().assets().freeLargePixels(pixels);
+    SDL_FreeSurface(pixels);
+    if (large) trimHeap();
 }
 
 Picture::~Picture() {
@@ -273,6 +287,7 @@ Assets::Assets(std::filesystem::path root, bool strict) : root_(std::move(root))
 Assets::~Assets() {
     // Pictures may outlive the registry (sprites still hold them); they free themselves.
     pictures_.clear();
+    for (SDL_Surface* pixels : freedInFrame_) SDL_FreeSurface(pixels);
     loader_.reset();
 }
 
@@ -363,6 +378,16 @@ void Assets::reportMissing(const std::string& name, const std::string& why) {
 void Assets::returnFreedMemory() {
     if (loader_) loader_->trimSoon();
     else trimHeap();
+}
+
+void Assets::freeLargePixels(SDL_Surface* pixels) {
+    if (loader_) return freedInFrame_.push_back(pixels);
+    SDL_FreeSurface(pixels);
+    trimHeap();
+}
+
+void Assets::framePresented() {
+    for (SDL_Surface* pixels : std::exchange(freedInFrame_, {})) loader_->freeSoon(pixels);
 }
 
 void Assets::releaseTextures(SDL_Renderer* renderer) {

@@ -56,7 +56,7 @@ struct Picture {
     bool ensurePixels();
     // False while a decode on a loader thread has not finished (true when the first draw will decode).
     bool decoded() const;
-    // Frees the decoded pixels once a texture holds them (large ones go back to the system at once).
+    // Frees the decoded pixels once a texture holds them (large ones go back to the system soon after).
     void dropPixels();
     ~Picture();
 };
@@ -92,6 +92,12 @@ public:
     // a freed picture would stay resident until a block of its size is asked for again; called when large
     // pixels are freed and after a scene change's release.
     void returnFreedMemory();
+    // Frees large decoded pixels (owned from here on) and then returns the free heap. With a loader thread both
+    // happen there once the frame being drawn is presented (framePresented), so that neither the frame thread
+    // nor its uploads wait for milliseconds of unmapping; else at once.
+    void freeLargePixels(SDL_Surface* pixels);
+    // The frame is on screen: pixels freed while it was drawn go to a loader thread to be freed.
+    void framePresented();
 
 private:
     std::filesystem::path root_;
@@ -100,6 +106,7 @@ private:
     std::vector<std::string> missing_;
     bool decodeAhead_ = false;
     std::unique_ptr<PictureLoader> loader_;   // started when first needed
+    std::vector<SDL_Surface*> freedInFrame_;  // owned; handed to the loader after the frame's present
 };
 
 } // namespace engine

@@ -58,6 +58,8 @@ public:
     // The window's place and size on the desktop and the bounds of its display; empty without a window.
     virtual Rect windowBounds() const { return {}; }
     virtual Rect displayBounds() const { return {}; }
+    // After each present of a frame (what can wait until the first frame is on screen waits for this).
+    virtual void framePresented() {}
 };
 
 // The frame clock of one run: whether a frame is due, how far each frame moves the director, and the wait to the

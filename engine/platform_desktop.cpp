@@ -54,14 +54,18 @@ public:
             std::fprintf(stderr, "error: cannot open a window (%s); run with --headless\n", SDL_GetError());
             return false;
         }
-        if (!w.icon.empty()) {
-            const std::filesystem::path iconFile = cfg.assetRoot / w.icon;
-            if (SDL_Surface* icon = IMG_Load(iconFile.string().c_str())) {
-                SDL_SetWindowIcon(window_, icon);
-                SDL_FreeSurface(icon);
-            }
-        }
+        if (!w.icon.empty()) iconFile_ = cfg.assetRoot / w.icon;
         return true;
+    }
+
+    // The icon is decoded and set once the first frame is on screen, so that it does not delay that frame.
+    void framePresented() override {
+        if (iconFile_.empty()) return;
+        if (SDL_Surface* icon = IMG_Load(iconFile_.string().c_str())) {
+            SDL_SetWindowIcon(window_, icon);
+            SDL_FreeSurface(icon);
+        }
+        iconFile_.clear();
     }
 
     bool isWindow() const override { return true; }
@@ -121,6 +125,7 @@ public:
 private:
     SDL_Window* window_ = nullptr;
     bool videoStarted_ = false;
+    std::filesystem::path iconFile_;   // set after the first present
 };
 
 // Each frame advances the director by the real time since the last, then sleeps to the next frame of the

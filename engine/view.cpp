@@ -164,6 +164,7 @@ bool View::saveScreenshot(const std::filesystem::path& file) {
 void View::present() {
     if (renderer_) renderer_->flush();
     if (sdlRenderer_) SDL_RenderPresent(sdlRenderer_);
+    surface_->framePresented();
 }
 
 } // namespace engine
