@@ -27,6 +27,7 @@
 #include "engine/renderer.h"
 #include "engine/scene.h"
 #include "engine/view.h"
+#include "play/game_play.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -207,8 +208,10 @@ std::string sceneName(engine::Scene* s) {
 }
 
 // The bot plays every sub-level from launch, headless, and one frame in kDrawEvery is drawn; with `print`, the
-// pixels table. (Also run as a child, for its peak memory with drawing.)
-void measurePixels(bool print) {
+// pixels table. (Also run as a child, for its peak memory with drawing.) With `onlySub` ("ML.SL") it plays just
+// that sub-level, started as `--start` does, drawn the same way, until its completion panel has shown: the
+// single sub-level the full run's peak is compared with.
+void measurePixels(bool print, const char* onlySub = nullptr) {
     setenv("SORTMATCH_RENDERER", "accelerated", 0);
     engine::EngineConfig cfg;
     cfg.headless = true;
@@ -229,10 +232,24 @@ void measurePixels(bool print) {
         ads::setClock([&director] { return director.time(); });
         appEntryHook(nullptr);
         AppShell& app = *appShell();
+        AutoplayOptions only;
+        if (onlySub) {
+            only.fromStart = true;
+            std::sscanf(onlySub, "%d.%d", &only.startMain, &only.startSub);
+            MainLevel = only.startMain;
+            SubLevel = only.startSub;
+            app.setFirstScene([] { return std::unique_ptr<engine::Scene>(GamePlay::create()); });
+        }
         app.initGLContextAttrs();
         app.applicationDidFinishLaunching();
-        Autoplay bot({});
+        Autoplay bot(only);
+        // Completion raises the level globals; the panel comes kPanelSeconds later.
+        constexpr double kPanelSeconds = 4.0;
+        double completedAt = -1;
         while (!bot.done() && director.time() < 3600) {
+            if (onlySub && completedAt < 0 && (MainLevel != only.startMain || SubLevel != only.startSub))
+                completedAt = director.time();
+            if (completedAt >= 0 && director.time() > completedAt + kPanelSeconds) break;
             bot.beforeFrame();
             director.stepFrame();
             ads::update(director.time());
@@ -368,6 +385,27 @@ void measureMemory() {
     const double softFull = runChild({self(), "--drawn-autoplay"}, software).maxRssKb / 1024.0;
     std::printf("software renderer: largest sub-level %.1f MB, drawn full autoplay %.1f MB, %.2f times\n",
                 softLargest, softFull, softFull / softLargest);
+    // The sub-levels above run one second and draw one frame; the full run draws one frame in kDrawEvery all
+    // through, so what only drawing over time builds (the cached still part of a frame, the driver's own
+    // storage) is in it alone. The same sub-levels played and drawn like the full run, each alone:
+    std::printf("each sub-level alone, played and drawn like the full run (one frame in %d), against the full run:\n",
+                kDrawEvery);
+    const std::vector<std::string> configs[3] = {envs[0], envs[1], software};
+    const char* configNames[3] = {"OpenGL, default threads", "OpenGL, LP_NUM_THREADS=0", "software renderer"};
+    const double fullRuns[3] = {full[0], full[1], softFull};
+    for (int c = 0; c < 3; ++c) {
+        double played = 0;
+        std::string playedName;
+        for (const char* sub : kSubLevels) {
+            const double mb = runChild({self(), "--drawn-autoplay", sub}, configs[c]).maxRssKb / 1024.0;
+            if (mb > played) {
+                played = mb;
+                playedName = sub;
+            }
+        }
+        std::printf("  %-26s largest %.1f MB (%s), full run %.1f MB: %.2f times\n", configNames[c], played,
+                    playedName.c_str(), fullRuns[c], fullRuns[c] / played);
+    }
 }
 
 // --- A window run ------------------------------------------------------------------------------------------------
@@ -419,7 +457,7 @@ int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--plain-picture") == 0)
         return plainProgram(argv[2], argc >= 4 && std::strcmp(argv[3], "--shown") == 0);
     if (argc >= 2 && std::strcmp(argv[1], "--drawn-autoplay") == 0) {
-        measurePixels(false);
+        measurePixels(false, argc >= 3 ? argv[2] : nullptr);
         fs::remove_all(scratch());
         return 0;
     }
