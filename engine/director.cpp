@@ -89,32 +89,17 @@ void collectDrawOrder(Node* node, std::vector<Node*>& out, bool skipHidden) {
     for (; i < kids.size(); ++i) collectDrawOrder(kids[i], out, skipHidden);
 }
 
-// How far ahead the walks over a scene's nodes fetch the nodes they come to next: with thousands of nodes each
-// walk finds them out of the cache, and a few fetches at once overlap their waits.
-constexpr std::size_t kFetchAhead = 6;
-
-void prefetchNode(const Node* node) {
-    const char* at = reinterpret_cast<const char*>(node);
-    for (int line = 0; line < 4; ++line) __builtin_prefetch(at + 64 * line);
-}
-
 void drawTree(Renderer& renderer, Node& node, const Affine& parentWorld, float parentOpacity, bool parentCascades) {
     if (!node.isVisible()) return;
     const Affine world = parentWorld * node.nodeToParentTransform();
     float opacity = static_cast<float>(node.opacity());
     if (parentCascades) opacity *= parentOpacity / 255.0f;
     const auto& kids = node.children();
-    for (std::size_t k = 0; k < std::min(kids.size(), kFetchAhead); ++k) prefetchNode(kids[k]);
     std::size_t i = 0;
-    for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i) {
-        if (i + kFetchAhead < kids.size()) prefetchNode(kids[i + kFetchAhead]);
+    for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i)
         drawTree(renderer, *kids[i], world, opacity, node.cascadeOpacity());
-    }
     node.draw(renderer, world, opacity);
-    for (; i < kids.size(); ++i) {
-        if (i + kFetchAhead < kids.size()) prefetchNode(kids[i + kFetchAhead]);
-        drawTree(renderer, *kids[i], world, opacity, node.cascadeOpacity());
-    }
+    for (; i < kids.size(); ++i) drawTree(renderer, *kids[i], world, opacity, node.cascadeOpacity());
 }
 
 } // namespace
@@ -349,30 +334,17 @@ void Director::advanceRunningScene(double dt) {
     // (kept alive until the frame ends) are skipped because they are no longer under the scene.
     m.updateWalk.clear();
     collectUpdateOrder(running, m.updateWalk);
-    const std::vector<Node*>& walk = m.updateWalk;
-    for (std::size_t i = 0; i < walk.size(); ++i) {
-        // The node two steps ahead, and the first action of the one a step ahead (a node was fetched already).
-        if (i + 2 * kFetchAhead < walk.size()) prefetchNode(walk[i + 2 * kFetchAhead]);
-        if (i + kFetchAhead < walk.size() && !walk[i + kFetchAhead]->actions_.empty())
-            __builtin_prefetch(walk[i + kFetchAhead]->actions_.front().get());
-        if (isUnder(walk[i], running)) walk[i]->advance(dt);
-    }
+    for (Node* n : m.updateWalk)
+        if (isUnder(n, running)) n->advance(dt);
 }
 
 void Director::collectUpdateOrder(Node* node, std::vector<Node*>& out) {
     if (Node::startedThisFrame(node->addedStamp_)) return;
     const auto& kids = node->children();
-    for (std::size_t k = 0; k < std::min(kids.size(), kFetchAhead); ++k) prefetchNode(kids[k]);
     std::size_t i = 0;
-    for (; i < kids.size() && kids[i]->zOrder_ < 0; ++i) {
-        if (i + kFetchAhead < kids.size()) prefetchNode(kids[i + kFetchAhead]);
-        collectUpdateOrder(kids[i], out);
-    }
+    for (; i < kids.size() && kids[i]->zOrder_ < 0; ++i) collectUpdateOrder(kids[i], out);
     out.push_back(node);
-    for (; i < kids.size(); ++i) {
-        if (i + kFetchAhead < kids.size()) prefetchNode(kids[i + kFetchAhead]);
-        collectUpdateOrder(kids[i], out);
-    }
+    for (; i < kids.size(); ++i) collectUpdateOrder(kids[i], out);
 }
 
 void Director::deliverInput() {

@@ -100,9 +100,9 @@ private:
                  float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color4B color,
                  BlendMode blend, const Rect* shown = nullptr, const Rect* solid = nullptr);
     void cullCovered();
-    void setFrameClip();
-    void useStillPart();   // puts a copy of the cached leading quads in their place (drawing the cache if needed)
-    void forgetStillPart();  // the letterbox clip (none when the design area fills the output)
+    void setFrameClip();     // the letterbox clip (none when the design area fills the output)
+    void useStillPart();     // puts a copy of the cached leading quads in their place (drawing the cache if needed)
+    void forgetStillPart();  // the next frame compares with nothing and draws no cached part
     void copy(const Quad& q);
     void submit();
     SDL_Renderer* sdl_;
