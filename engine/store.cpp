@@ -144,7 +144,11 @@ bool KeyValueStore::getBool(const std::string& key, bool defaultValue) const {
 }
 
 void KeyValueStore::setBool(const std::string& key, bool value) {
-    values_[key] = value;
+    // The file holds every value loaded or set (or writes are refused): an unchanged one is not written again,
+    // which saves a launch the splash's write-back of both settings (four flushes to the disk).
+    const auto [it, added] = values_.try_emplace(key, value);
+    if (!added && it->second == value) return;
+    it->second = value;
     save();
 }
 

@@ -2,7 +2,7 @@
 //
 //   KeyValueStore store(dataDir / "settings.json");
 //   bool on = store.getBool("isVoiceOn", true);
-//   store.setBool("isVoiceOn", false);     // written through at once
+//   store.setBool("isVoiceOn", false);     // written through at once (an unchanged value is not written again)
 //
 // What the file held when the store opened it (source()):
 //   NoFile      first run: silent; the first write creates the file.

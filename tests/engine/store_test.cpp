@@ -75,6 +75,30 @@ TEST(KeyValueStore, MissingFileIsSilentAndOtherValuesAreIgnored) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(KeyValueStore, AnUnchangedValueIsNotWrittenAgain) {
+    const auto dir = std::filesystem::temp_directory_path() / ("sortmatch-store-same-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const auto file = dir / "settings.json";
+    {
+        std::filesystem::create_directories(dir);
+        std::ofstream(file) << R"({"isMusicOn": false})";
+    }
+    KeyValueStore store(file);
+    const auto marked = [&] { std::ofstream(file) << R"({"isMusicOn": false, "mark": 1})"; };
+    marked();   // a write would drop the mark
+    store.setBool("isMusicOn", false);   // as loaded
+    EXPECT_NE(readAll(file).find("mark"), std::string::npos);
+    store.setBool("isVoiceOn", true);   // new
+    EXPECT_EQ(readAll(file).find("mark"), std::string::npos);
+    marked();
+    store.setBool("isVoiceOn", true);   // as set
+    EXPECT_NE(readAll(file).find("mark"), std::string::npos);
+    store.setBool("isMusicOn", true);   // changed
+    EXPECT_EQ(readAll(file).find("mark"), std::string::npos);
+    EXPECT_TRUE(KeyValueStore(file).getBool("isMusicOn", false));
+    std::filesystem::remove_all(dir);
+}
+
 namespace {
 
 namespace fs = std::filesystem;
