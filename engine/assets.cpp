@@ -281,6 +281,13 @@ void Picture::dropPixels() {
     if (large) trimHeap();
 }
 
+void Picture::limitTextureTo(PixelBox part) {
+    const int x0 = std::clamp(part.x, 0, width), y0 = std::clamp(part.y, 0, height);
+    const int x1 = std::clamp(part.x + part.w, 0, width), y1 = std::clamp(part.y + part.h, 0, height);
+    shownPart = {x0, y0, x1 - x0, y1 - y0};
+    if (shownPart.w == width && shownPart.h == height) shownPart = {};
+}
+
 Picture::~Picture() {
     if (pending) pending->cancel();
     Renderer::releaseTexture(*this);

@@ -40,6 +40,12 @@ inline constexpr long long kMaxPicturePixels = 64'000'000;
 struct PictureDecode;
 class PictureLoader;
 
+// Whole pixels of a picture, origin top left; empty when w or h is 0.
+struct PixelBox {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool empty() const { return w <= 0 || h <= 0; }
+};
+
 struct Picture {
     std::string name;
     int width = 0, height = 0;
@@ -49,6 +55,9 @@ struct Picture {
     SDL_Surface* surface = nullptr;        // RGBA32, owned; freed once a texture holds the pixels
     SDL_Texture* texture = nullptr;        // created by the renderer on first draw, owned
     SDL_Renderer* textureOwner = nullptr;
+    // The part of the picture its textures hold (empty: the whole picture), for a picture of which no more can
+    // ever be seen; smaller textures are quicker to make. texturePart is what the texture made holds.
+    PixelBox shownPart, texturePart;
     std::shared_ptr<PictureDecode> pending;          // a decode on the loader thread, until taken
     std::function<SDL_Surface*()> reload;            // decodes the pixels again (asset pictures)
     // Makes surface hold the pixels when there is no texture: takes a pending decode or reloads.
@@ -58,6 +67,9 @@ struct Picture {
     bool decoded() const;
     // Frees the decoded pixels once a texture holds them (large ones go back to the system soon after).
     void dropPixels();
+    // Only this part of the picture (clipped to it) can ever be seen: textures made from now on hold only it.
+    // The picture is still drawn at its whole size; what lies outside the part is left out.
+    void limitTextureTo(PixelBox part);
     ~Picture();
 };
 

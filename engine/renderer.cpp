@@ -6,6 +6,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <cmath>
 #include <numbers>
@@ -177,7 +179,21 @@ SDL_Texture* Renderer::textureFor(Picture& picture) {
     if (!picture.coverage.known)
         picture.coverage = picture.opaque ? opaqueCoverage(picture.surface->w, picture.surface->h)
                                           : measureCoverage(picture.surface);
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(sdl_, picture.surface);
+    // A part is uploaded through a surface that points into the picture's pixels (no copy). Not in software,
+    // whose scaled rectangle copies would sample a texture of a part at other places than the whole one.
+    const PixelBox part = picture.shownPart;
+    SDL_Surface* source = picture.surface;
+    SDL_Surface* partView = nullptr;
+    if (!software_ && !part.empty() && !picture.placeholder && part.x + part.w <= source->w &&
+        part.y + part.h <= source->h) {
+        partView = SDL_CreateRGBSurfaceWithFormatFrom(
+            static_cast<std::uint8_t*>(source->pixels) + static_cast<std::ptrdiff_t>(part.y) * source->pitch +
+                static_cast<std::ptrdiff_t>(part.x) * source->format->BytesPerPixel,
+            part.w, part.h, source->format->BitsPerPixel, source->pitch, source->format->format);
+    }
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(sdl_, partView ? partView : source);
+    picture.texturePart = partView ? part : PixelBox{};
+    if (partView) SDL_FreeSurface(partView);
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     if (linearFiltering_) SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
@@ -285,8 +301,16 @@ void Renderer::drawPicture(Picture& picture, const Affine& world, Color3B tint, 
     const Rect whole{{0, 0}, {w, h}};
     std::optional<PictureParts> parts;
     if (!shows(picture.coverage, whole, whole, flipX, parts)) return;
-    addQuad(tex, picture.opaque, picture.width, picture.height, world, 0, 0, w, h, u0, 0, u1, 1,
-            {tint.r, tint.g, tint.b, toByte(opacity)}, blend, parts && parts->trimmed ? &parts->shown : nullptr,
+    // A texture of a part covers that part's place in the picture (rows run down, node y up).
+    const PixelBox& part = picture.texturePart;
+    const bool all = part.empty();
+    const float px0 = all ? 0 : static_cast<float>(flipX ? picture.width - part.x - part.w : part.x);
+    const float px1 = all ? w : px0 + static_cast<float>(part.w);
+    const float py0 = all ? 0 : static_cast<float>(picture.height - part.y - part.h);
+    const float py1 = all ? h : py0 + static_cast<float>(part.h);
+    addQuad(tex, picture.opaque, all ? picture.width : part.w, all ? picture.height : part.h, world, px0, py0,
+            px1, py1, u0, 0, u1, 1, {tint.r, tint.g, tint.b, toByte(opacity)}, blend,
+            parts && parts->trimmed ? &parts->shown : nullptr,
             parts && parts->solid && !picture.opaque ? &*parts->solid : nullptr);
 }
 
@@ -296,10 +320,14 @@ void Renderer::drawPictureRegion(Picture& picture, const Rect& srcPixels, const 
     if (!tex || picture.width <= 0 || picture.height <= 0) return;
     std::optional<PictureParts> parts;
     if (!shows(picture.coverage, srcPixels, dst, false, parts)) return;
-    const float iw = 1.0f / static_cast<float>(picture.width), ih = 1.0f / static_cast<float>(picture.height);
-    addQuad(tex, picture.opaque, picture.width, picture.height, world, dst.minX(), dst.minY(), dst.maxX(),
-            dst.maxY(), srcPixels.minX() * iw, srcPixels.minY() * ih, srcPixels.maxX() * iw, srcPixels.maxY() * ih,
-            tint, blend, parts && parts->trimmed ? &parts->shown : nullptr,
+    // Texture coordinates within the part the texture holds (the whole picture unless it holds a part).
+    const PixelBox& part = picture.texturePart;
+    const int texW = part.empty() ? picture.width : part.w, texH = part.empty() ? picture.height : part.h;
+    const float ox = static_cast<float>(part.x), oy = static_cast<float>(part.y);
+    const float iw = 1.0f / static_cast<float>(texW), ih = 1.0f / static_cast<float>(texH);
+    addQuad(tex, picture.opaque, texW, texH, world, dst.minX(), dst.minY(), dst.maxX(), dst.maxY(),
+            (srcPixels.minX() - ox) * iw, (srcPixels.minY() - oy) * ih, (srcPixels.maxX() - ox) * iw,
+            (srcPixels.maxY() - oy) * ih, tint, blend, parts && parts->trimmed ? &parts->shown : nullptr,
             parts && parts->solid && !picture.opaque ? &*parts->solid : nullptr);
 }
 

@@ -62,7 +62,8 @@ public:
     // Draws the picture's full rectangle (0,0)-(w,h) in node space transformed by world.
     void drawPicture(Picture& picture, const Affine& world, Color3B tint, float opacity, bool flipX,
                      BlendMode blend = BlendMode::Alpha);
-    // Draws a region of the picture (pixels, origin top left of the image) into the node-space rect dst.
+    // Draws a region of the picture (pixels, origin top left of the image) into the node-space rect dst (for a
+    // picture limited to a part, a region inside that part).
     void drawPictureRegion(Picture& picture, const Rect& srcPixels, const Rect& dst, const Affine& world,
                            Color4B tint, BlendMode blend = BlendMode::Alpha);
     void fillRect(const Affine& world, Size size, Color4B color);

@@ -3,6 +3,7 @@
 //   auto s = Sprite::create("panda.png");   // anchor (0.5, 0.5); content size = picture size
 //   s->setFlippedX(true);                   // mirrored horizontally about its centre
 //   s->setTexture("soundoff.png");          // swap the picture; the content size follows
+//   s->showOnlyWithin({{0, 0}, winSize});   // a picture larger than the screen: its texture holds what shows
 //
 // A picture that cannot be loaded gives a visible placeholder (a magenta checkerboard of 100 x 100) and one
 // warning naming the file (recorded as a missing asset; an error with strict assets). The game goes on.
@@ -26,6 +27,10 @@ public:
     const std::string& picture() const { return pictureName_; }
     void setFlippedX(bool flipped) { flippedX_ = flipped; }
     bool isFlippedX() const { return flippedX_; }
+    // Only what lies within this area of the scene can ever be seen of this sprite, which stays where it is
+    // (and its picture is shown by no other sprite): its texture holds only those pixels, and two more on each
+    // side for the filtering at the area's edge. Call it once the sprite is placed in its scene.
+    void showOnlyWithin(const Rect& sceneArea);
     void setColor(Color3B tint) { tint_ = tint; }
     Color3B color() const { return tint_; }
 

@@ -20,7 +20,9 @@ bool SplashScreen::init() {
     winSize = Engine::get().director().winSize();
     const Vec2 centre{winSize.width / 2, winSize.height / 2};
 
-    addChild(Sprite::create("loading.png"))->setPosition(centre);
+    auto* picture = addChild(Sprite::create("loading.png"));
+    picture->setPosition(centre);
+    picture->showOnlyWithin({{0, 0}, winSize});   // larger than the screen: only its middle shows
 
     runAction(sequence(delay(4.0), callFunc([this] { nextScene(); })));
 

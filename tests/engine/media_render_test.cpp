@@ -5,6 +5,7 @@
 
 #include "engine/assets.h"
 #include "engine/label.h"
+#include "engine/renderer.h"
 #include "engine/sprite.h"
 
 namespace {
@@ -246,4 +247,78 @@ TEST_F(MediaEngine, FrameStatisticsShowOnlyWhenSwitchedOn) {
     EXPECT_LE(box[1], 16);
     EXPECT_GT(box[2] - box[0], 150) << "a line of text";
     EXPECT_LT(box[3] - box[1], 60) << "one line of text";
+}
+
+// A picture larger than the screen whose sprite shows only what lies on screen draws the same frame as the whole
+// picture (within rounding), also off centre and mirrored; with textures on the GPU its texture holds only that
+// part.
+TEST_F(MediaEngine, APictureLimitedToWhatShowsDrawsTheSameFrame) {
+    start();
+    // Fine detail everywhere, so any shift or stretch of the texels shows.
+    auto writeDetailed = [&](const std::string& name) {
+        if (std::filesystem::exists(dir / "assets" / "detailed.png")) {
+            std::filesystem::copy_file(dir / "assets" / "detailed.png", dir / "assets" / name);
+            return;
+        }
+        const int w = 1300, h = 760;
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(s, nullptr);
+        for (int y = 0; y < h; ++y) {
+            auto* px = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch;
+            for (int x = 0; x < w; ++x) {
+                px[4 * x] = static_cast<std::uint8_t>(x * 7 + y * 3);
+                px[4 * x + 1] = static_cast<std::uint8_t>((x ^ y) * 5);
+                px[4 * x + 2] = static_cast<std::uint8_t>(y * 11);
+                px[4 * x + 3] = 255;
+            }
+        }
+        ASSERT_EQ(IMG_SavePNG(s, (dir / "assets" / "detailed.png").c_str()), 0) << IMG_GetError();
+        SDL_FreeSurface(s);
+        std::filesystem::copy_file(dir / "assets" / "detailed.png", dir / "assets" / name);
+    };
+    struct Case {
+        const char* name;
+        engine::Vec2 position;
+        bool flipX;
+    };
+    const engine::Size win = director().winSize();
+    const Case cases[] = {{"centred", {win.width / 2, win.height / 2}, false},
+                          {"near its edge", {win.width / 2 + 300, win.height / 2 - 150}, false},
+                          {"mirrored near its edge", {win.width / 2 + 300, win.height / 2 - 150}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string whole = std::string("whole-") + c.name + ".png", part = std::string("part-") + c.name + ".png";
+        writeDetailed(whole);
+        writeDetailed(part);
+        std::array<SDL_Surface*, 2> shot{};
+        for (int limited = 0; limited < 2; ++limited) {
+            auto* s = scene->addChild(engine::Sprite::create(limited ? part : whole));
+            s->setPosition(c.position);
+            s->setFlippedX(c.flipX);
+            s->setScale(2);   // 2600 x 1520 in the scene, larger than the screen
+            if (limited) s->showOnlyWithin({{0, 0}, win});
+            frames(1);
+            shot[limited] = screenshot();
+            ASSERT_NE(shot[limited], nullptr);
+            s->removeFromParent();
+        }
+        int worst = 0;
+        for (int y = 0; y < shot[0]->h; ++y) {
+            const auto* a = static_cast<const std::uint8_t*>(shot[0]->pixels) + y * shot[0]->pitch;
+            const auto* b = static_cast<const std::uint8_t*>(shot[1]->pixels) + y * shot[1]->pitch;
+            for (int i = 0; i < 4 * shot[0]->w; ++i) worst = std::max(worst, std::abs(a[i] - b[i]));
+        }
+        EXPECT_LE(worst, 3) << "largest difference of a colour value";
+
+        auto picture = eng->assets().picture(part);
+        ASSERT_NE(picture->texture, nullptr);
+        int texW = 0, texH = 0;
+        SDL_QueryTexture(picture->texture, nullptr, nullptr, &texW, &texH);
+        if (view().renderer().isSoftware()) {
+            EXPECT_EQ(texW, 1300) << "the software renderer keeps whole textures";
+        } else {
+            EXPECT_LE(texW, static_cast<int>(win.width) / 2 + 6);
+            EXPECT_LE(texH, static_cast<int>(win.height) / 2 + 6);
+        }
+    }
 }
