@@ -164,3 +164,54 @@ TEST_F(MediaEngine, SceneChangeWaitingForMediaBringsTheSceneInWithItsTextures) {
     EXPECT_LT(frame, 120) << "came in before the wait ran out";
     EXPECT_NE(pic->texture, nullptr) << "uploaded before the first draw";
 }
+
+// A picture decodes to the same RGBA pixels whether its file has an alpha channel (kept as decoded), none or a
+// palette (converted); whether it is opaque is known either way.
+TEST_F(MediaEngine, PicturesWithAndWithoutAnAlphaChannelDecodeToTheSameRgba) {
+    start();
+    const std::uint8_t colours[6][4] = {{255, 0, 0, 255}, {0, 255, 0, 255},   {0, 0, 255, 255},
+                                        {9, 99, 199, 255}, {250, 250, 5, 255}, {0, 0, 0, 255}};
+    struct Case {
+        const char* name;
+        Uint32 format;
+        std::uint8_t lastAlpha;
+    };
+    const Case cases[] = {{"rgba.png", SDL_PIXELFORMAT_RGBA32, 255},
+                          {"see-through.png", SDL_PIXELFORMAT_RGBA32, 40},
+                          {"rgb.png", SDL_PIXELFORMAT_RGB24, 255},
+                          {"palette.png", SDL_PIXELFORMAT_INDEX8, 255}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(rgba, nullptr);
+        for (int i = 0; i < 6; ++i) {
+            auto* px = static_cast<std::uint8_t*>(rgba->pixels) + (i / 3) * rgba->pitch + 4 * (i % 3);
+            std::copy(colours[i], colours[i] + 4, px);
+        }
+        static_cast<std::uint8_t*>(rgba->pixels)[rgba->pitch + 11] = c.lastAlpha;
+        SDL_Surface* file = rgba;
+        if (c.format == SDL_PIXELFORMAT_INDEX8) {
+            file = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 8, SDL_PIXELFORMAT_INDEX8);
+            SDL_Color palette[6];
+            for (int i = 0; i < 6; ++i) palette[i] = {colours[i][0], colours[i][1], colours[i][2], 255};
+            SDL_SetPaletteColors(file->format->palette, palette, 0, 6);
+            for (int i = 0; i < 6; ++i) static_cast<std::uint8_t*>(file->pixels)[(i / 3) * file->pitch + i % 3] = static_cast<std::uint8_t>(i);
+        } else if (c.format != SDL_PIXELFORMAT_RGBA32) {
+            file = SDL_ConvertSurfaceFormat(rgba, c.format, 0);
+        }
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(IMG_SavePNG(file, (dir / "assets" / c.name).c_str()), 0) << IMG_GetError();
+        if (file != rgba) SDL_FreeSurface(file);
+
+        auto pic = eng->assets().picture(c.name);
+        ASSERT_TRUE(pic->ensurePixels());
+        ASSERT_EQ(pic->surface->format->format, SDL_PIXELFORMAT_RGBA32);
+        for (int y = 0; y < 2; ++y)
+            EXPECT_EQ(std::memcmp(static_cast<std::uint8_t*>(pic->surface->pixels) + y * pic->surface->pitch,
+                                  static_cast<std::uint8_t*>(rgba->pixels) + y * rgba->pitch, 12),
+                      0)
+                << "row " << y;
+        EXPECT_EQ(pic->opaque, c.lastAlpha == 255);
+        SDL_FreeSurface(rgba);
+    }
+}
