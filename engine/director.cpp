@@ -225,6 +225,7 @@ void Director::releaseUnusedMedia() {
     if (!impl_->releaseDue || !Engine::exists()) return;
     impl_->releaseDue = false;
     Engine::get().assets().releaseUnused();
+    Renderer::returnTextureMemory();
     Engine::get().audio().releaseUnusedEffects();
     Engine::get().assets().returnFreedMemory();
 }

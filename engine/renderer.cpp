@@ -124,10 +124,28 @@ void Renderer::releaseTexture(Picture& picture) {
         owner.forgetStillPart();  // a later texture may come at the same address
         // A quad of this frame may still name the texture.
         if (!owner.waiting_.empty()) owner.submit();
-        SDL_DestroyTexture(picture.texture);
+        owner.destroyTexture(picture.texture);
     }
     picture.texture = nullptr;
     picture.textureOwner = nullptr;
+}
+
+void Renderer::destroyTexture(SDL_Texture* texture) {
+    SDL_DestroyTexture(texture);
+    freedTextures_ = true;
+}
+
+void Renderer::returnTextureMemory() {
+    for (auto& [sdl, renderer] : liveRenderers()) {
+        if (renderer->still_ && renderer->stillPart_.empty())
+            renderer->destroyTexture(std::exchange(renderer->still_, nullptr));
+        if (!renderer->freedTextures_ || !renderer->drewFrames_) continue;
+        renderer->freedTextures_ = renderer->drewFrames_ = false;
+        // Reading a pixel back waits until the renderer has done all it was asked.
+        std::uint32_t pixel = 0;
+        const SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(sdl, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, sizeof pixel);
+    }
 }
 
 void Renderer::setViewport(float scale, Vec2 offset, int outputWidth, int outputHeight) {
@@ -475,6 +493,7 @@ void Renderer::submit() {
         drawOrder_.add({q.box.x0, q.box.y0, q.box.x1, q.box.y1}, q.texture, static_cast<int>(q.mode));
     }
     pixels_ += static_cast<std::int64_t>(std::llround(pixels));
+    drewFrames_ = drewFrames_ || !live_.empty();
     SDL_Texture* runTexture = nullptr;
     SDL_BlendMode runMode = SDL_BLENDMODE_BLEND;
     std::optional<SDL_Rect> runClip;  // a clipped run's clip rectangle
@@ -609,14 +628,13 @@ void Renderer::useStillPart() {
         lastFrame_ = waiting_;
     }
     if (still == 0) {
-        stillPart_.clear();
-        if (still_) SDL_DestroyTexture(std::exchange(still_, nullptr));
+        stillPart_.clear();  // the texture stays for a later still part, until returnTextureMemory
         return;
     }
     std::vector<Quad> rest(waiting_.begin() + static_cast<long>(still), waiting_.end());
     if (redraw) {
         if (!fits) {
-            if (still_) SDL_DestroyTexture(still_);
+            if (still_) destroyTexture(still_);
             still_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
             if (!still_) {
                 stillPart_.clear();

@@ -89,6 +89,11 @@ public:
     // Frees the texture a picture holds, whichever renderer made it (safe after that renderer is gone:
     // a renderer frees its pictures' textures when it is destroyed). Called when a picture dies.
     static void releaseTexture(Picture& picture);
+    // Gives back the memory of textures no longer used: each live renderer frees its still-part texture when
+    // nothing holds still, and one that freed textures and sent quads since it last did so waits for the work
+    // queued on it (some drivers keep the storage of a freed texture that was drawn until the work that drew it
+    // is done, and without a wait they let it pile up). Called once the pictures of replaced scenes are released.
+    static void returnTextureMemory();
 
 private:
     struct Quad;
@@ -130,6 +135,9 @@ private:
     std::atomic<bool> targetsLost_{false};   // the renderer lost what its target textures held
     static int watchTargets(void* renderer, SDL_Event* event);
     std::unordered_set<Picture*> textured_;  // pictures holding a texture of this renderer
+    bool freedTextures_ = false;             // since the last wait for its work: textures were freed,
+    bool drewFrames_ = false;                // and quads were sent
+    void destroyTexture(SDL_Texture* texture);
 };
 
 } // namespace engine
