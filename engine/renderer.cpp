@@ -124,28 +124,25 @@ void Renderer::releaseTexture(Picture& picture) {
         owner.forgetStillPart();  // a later texture may come at the same address
         // A quad of this frame may still name the texture.
         if (!owner.waiting_.empty()) owner.submit();
-        owner.destroyTexture(picture.texture);
+        SDL_DestroyTexture(picture.texture);
     }
     picture.texture = nullptr;
     picture.textureOwner = nullptr;
 }
 
-void Renderer::destroyTexture(SDL_Texture* texture) {
-    SDL_DestroyTexture(texture);
-    freedTextures_ = true;
-}
-
-void Renderer::returnTextureMemory() {
+void Renderer::finishDrawnWork() {
     for (auto& [sdl, renderer] : liveRenderers()) {
-        if (renderer->still_ && renderer->stillPart_.empty())
-            renderer->destroyTexture(std::exchange(renderer->still_, nullptr));
-        if (!renderer->freedTextures_ || !renderer->drewFrames_) continue;
-        renderer->freedTextures_ = renderer->drewFrames_ = false;
+        if (!std::exchange(renderer->drewFrames_, false)) continue;
         // Reading a pixel back waits until the renderer has done all it was asked.
         std::uint32_t pixel = 0;
         const SDL_Rect one{0, 0, 1, 1};
         SDL_RenderReadPixels(sdl, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, sizeof pixel);
     }
+}
+
+void Renderer::freeIdleTextures() {
+    for (auto& [sdl, renderer] : liveRenderers())
+        if (renderer->still_ && renderer->stillPart_.empty()) SDL_DestroyTexture(std::exchange(renderer->still_, nullptr));
 }
 
 void Renderer::setViewport(float scale, Vec2 offset, int outputWidth, int outputHeight) {
@@ -628,13 +625,13 @@ void Renderer::useStillPart() {
         lastFrame_ = waiting_;
     }
     if (still == 0) {
-        stillPart_.clear();  // the texture stays for a later still part, until returnTextureMemory
+        stillPart_.clear();  // the texture stays for a later still part, until freeIdleTextures
         return;
     }
     std::vector<Quad> rest(waiting_.begin() + static_cast<long>(still), waiting_.end());
     if (redraw) {
         if (!fits) {
-            if (still_) destroyTexture(still_);
+            if (still_) SDL_DestroyTexture(still_);
             still_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
             if (!still_) {
                 stillPart_.clear();
