@@ -225,6 +225,7 @@ void Director::releaseUnusedMedia() {
     if (!impl_->releaseDue || !Engine::exists()) return;
     impl_->releaseDue = false;
     Engine::get().assets().releaseUnused();
+    Renderer::freeIdleTextures();
     Engine::get().audio().releaseUnusedEffects();
     Engine::get().assets().returnFreedMemory();
 }
@@ -269,7 +270,10 @@ void Director::applySceneOps() {
             }
         }
     }
-    if (!m.dying.empty()) m.releaseDue = true;
+    if (!m.dying.empty()) {
+        m.releaseDue = true;
+        Renderer::finishDrawnWork();   // before their textures go
+    }
     m.dying.clear();
 }
 

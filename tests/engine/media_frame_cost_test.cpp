@@ -133,6 +133,31 @@ TEST_F(MediaEngine, AStillPartIsDrawnAgainAfterTheTargetsAreLost) {
     EXPECT_EQ(std::memcmp(cached->pixels, again->pixels, static_cast<std::size_t>(cached->pitch) * cached->h), 0);
 }
 
+// The still part's texture stays for the scene: once the part has changed and holds still again, the texture
+// is drawn anew, not copied as it was.
+TEST_F(MediaEngine, AStillPartThatFormsAgainShowsWhatHoldsStillNow) {
+    start();
+    writePicture("halves.png", 40, 20, kRed, kGreen);
+    auto* back = scene->addChild(engine::Sprite::create("halves.png"));
+    back->setPosition({960, 610});
+    back->setScale(50, 62);
+    scene->addChild(engine::ColorLayer::create({0, 0, 0, 180}));
+    frames(1);
+    engine::Renderer& r = view().renderer();
+    for (int i = 0; i < 3; ++i) screenshot();  // cached
+    back->setPosition({700, 500});
+    screenshot();                               // moved: nothing holds still
+    for (int i = 0; i < 2; ++i) screenshot();  // holding still again
+    SDL_Surface* again = screenshot();
+    const std::int64_t copied = r.pixelsThisFrame();
+    r.setLeavesOutUnseen(false);
+    SDL_Surface* whole = screenshot();
+    r.setLeavesOutUnseen(true);
+    EXPECT_LT(static_cast<double>(copied), 0.7 * static_cast<double>(r.pixelsThisFrame())) << "copied again";
+    ASSERT_TRUE(again && whole);
+    EXPECT_EQ(std::memcmp(again->pixels, whole->pixels, static_cast<std::size_t>(again->pitch) * again->h), 0);
+}
+
 TEST_F(MediaEngine, QuadsOffScreenOrUnderALaterOpaquePictureAreLeftOut) {
     start();
     writePicture("opaque.png", 40, 20, kRed, kGreen);
