@@ -256,6 +256,7 @@ void measurePixels(bool print, const char* onlySub = nullptr) {
             if (director.frames() % kDrawEvery != 0 || director.isInTransition()) continue;
             engine::Renderer& r = director.view()->renderer();
             director.drawFrame(r);
+            director.view()->present();  // as a window does: the driver's work for the frame is sent
             engine::Scene* running = director.runningScene();
             std::string name = sceneName(running);
             if (name == "GamePlay") {
