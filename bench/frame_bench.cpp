@@ -17,6 +17,7 @@
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "engine/view.h"
+#include "read_back.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -133,12 +134,7 @@ using CellKey = std::tuple<int, int, int, int>;  // renderer, sprites, size, mot
 std::map<CellKey, double> gEngineMs, gPlainMs;
 std::map<CellKey, std::string> gRendererNames;
 
-void readOnePixel(SDL_Renderer* sdl) {
-    Uint32 px = 0;
-    const SDL_Rect one{0, 0, 1, 1};
-    SDL_RenderReadPixels(sdl, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
-    benchmark::DoNotOptimize(px);
-}
+void readBack(SDL_Renderer* sdl) { benchmark::DoNotOptimize(readOnePixel(sdl)); }
 
 // --- The engine side ------------------------------------------------------------------------------------------
 
@@ -177,7 +173,7 @@ public:
         engine::Renderer& r = director.view()->renderer();
         director.stepFrame();
         director.drawFrame(r);
-        readOnePixel(r.sdl());
+        readBack(r.sdl());
         director.view()->present();
     }
     engine::Renderer& renderer() { return eng_->director().view()->renderer(); }
@@ -260,7 +256,7 @@ public:
                 SDL_RenderCopyF(sdl_, textures_[s.picture], nullptr, &dst);
             }
         }
-        readOnePixel(sdl_);
+        readBack(sdl_);
         SDL_RenderPresent(sdl_);
     }
 

@@ -28,6 +28,7 @@
 #include "engine/scene.h"
 #include "engine/view.h"
 #include "play/game_play.h"
+#include "read_back.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -256,6 +257,8 @@ void measurePixels(bool print, const char* onlySub = nullptr) {
             if (director.frames() % kDrawEvery != 0 || director.isInTransition()) continue;
             engine::Renderer& r = director.view()->renderer();
             director.drawFrame(r);
+            readOnePixel(r.sdl());  // drawn through, as on a display
+            director.view()->present();
             engine::Scene* running = director.runningScene();
             std::string name = sceneName(running);
             if (name == "GamePlay") {

@@ -270,10 +270,7 @@ void Director::applySceneOps() {
             }
         }
     }
-    if (!m.dying.empty()) {
-        m.releaseDue = true;
-        Renderer::finishDrawnWork();   // before their textures go
-    }
+    if (!m.dying.empty()) m.releaseDue = true;
     m.dying.clear();
 }
 

@@ -132,19 +132,10 @@ void Renderer::releaseTexture(Picture& picture) {
     picture.textureOwner = nullptr;
 }
 
-void Renderer::finishDrawnWork() {
-    for (auto& [sdl, renderer] : liveRenderers()) {
-        if (!std::exchange(renderer->drewFrames_, false)) continue;
-        // Reading a pixel back waits until the renderer has done all it was asked.
-        std::uint32_t pixel = 0;
-        const SDL_Rect one{0, 0, 1, 1};
-        SDL_RenderReadPixels(sdl, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, sizeof pixel);
-    }
-}
-
 void Renderer::freeIdleTextures() {
     for (auto& [sdl, renderer] : liveRenderers())
-        if (renderer->still_ && renderer->stillPart_.empty()) SDL_DestroyTexture(std::exchange(renderer->still_, nullptr));
+        if (renderer->still_ && renderer->stillPart_.empty())
+            SDL_DestroyTexture(std::exchange(renderer->still_, nullptr));
 }
 
 void Renderer::setViewport(float scale, Vec2 offset, int outputWidth, int outputHeight) {
@@ -518,7 +509,6 @@ void Renderer::submit() {
         drawOrder_.add({q.box.x0, q.box.y0, q.box.x1, q.box.y1}, q.texture, static_cast<int>(q.mode));
     }
     pixels_ += static_cast<std::int64_t>(std::llround(pixels));
-    drewFrames_ = drewFrames_ || !live_.empty();
     SDL_Texture* runTexture = nullptr;
     SDL_BlendMode runMode = SDL_BLENDMODE_BLEND;
     std::optional<SDL_Rect> runClip;  // a clipped run's clip rectangle

@@ -90,10 +90,6 @@ public:
     // Frees the texture a picture holds, whichever renderer made it (safe after that renderer is gone:
     // a renderer frees its pictures' textures when it is destroyed). Called when a picture dies.
     static void releaseTexture(Picture& picture);
-    // Each live renderer that sent quads since it last did so waits for the work queued on it. Called before the
-    // textures of replaced scenes are freed: some drivers keep a freed texture's storage while work that drew it
-    // is queued, and let it pile up, or flush that work once for every texture freed.
-    static void finishDrawnWork();
     // Frees each live renderer's still-part texture when nothing holds still. Called at scene changes.
     static void freeIdleTextures();
 
@@ -137,7 +133,6 @@ private:
     std::atomic<bool> targetsLost_{false};   // the renderer lost what its target textures held
     static int watchTargets(void* renderer, SDL_Event* event);
     std::unordered_set<Picture*> textured_;  // pictures holding a texture of this renderer
-    bool drewFrames_ = false;                // quads were sent since the last wait for its work
 };
 
 } // namespace engine
