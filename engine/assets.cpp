@@ -103,11 +103,6 @@ SDL_Surface* decodeFile(const std::filesystem::path& path, bool& opaque, std::st
         error = IMG_GetError();
         return nullptr;
     }
-    // A picture stored with an alpha channel decodes to RGBA32 already: kept as it is, no second copy.
-    if (decoded->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_HasColorKey(decoded)) {
-        opaque = allOpaque(decoded);
-        return decoded;
-    }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
     const bool large = pixelBytes(decoded) >= kLargePixelBytes;
     SDL_FreeSurface(decoded);

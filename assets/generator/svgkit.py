@@ -48,15 +48,11 @@ def render(svg_text, out_png, w, h):
         f.write(svg_text)
     subprocess.run(["rsvg-convert", "-w", str(w), "-h", str(h), "-f", "png", "-o", tmp_raster, tmp_svg],
                    check=True)
-    # Written again with no row filters and the strongest compression: the same pixels, a smaller file for most
-    # pictures, and three to four times quicker to decode (a full-screen picture in about 20 ms instead of
-    # 50-75 ms), which is what the game's launch and every scene change wait for. Always with an alpha channel
-    # (the rasteriser leaves it out of opaque pictures): such a file decodes straight to the RGBA pixels the game
-    # keeps, where an RGB one needs a second full-size copy converted from the first (a full-screen background
-    # then takes about 24 ms instead of 31, and 19 MB less memory while it decodes).
+    # Written again with no row filters and the strongest compression: the same pixels in the same format, a
+    # smaller file for most pictures, and three to four times quicker to decode (a full-screen picture in about
+    # 20 ms instead of 50-75 ms), which is what the game's launch and every scene change wait for.
     subprocess.run(["ffmpeg", "-loglevel", "error", "-nostdin", "-y", "-i", tmp_raster, "-pred", "none",
-                    "-compression_level", "9", "-pix_fmt", "rgba", "-frames:v", "1", "-update", "1", tmp_png],
-                   check=True)
+                    "-compression_level", "9", "-frames:v", "1", "-update", "1", tmp_png], check=True)
     os.replace(tmp_png, out_png)
     os.remove(tmp_raster)
     os.remove(tmp_svg)

@@ -165,8 +165,8 @@ TEST_F(MediaEngine, SceneChangeWaitingForMediaBringsTheSceneInWithItsTextures) {
     EXPECT_NE(pic->texture, nullptr) << "uploaded before the first draw";
 }
 
-// A picture decodes to the same RGBA pixels whether its file has an alpha channel (kept as decoded), none or a
-// palette (converted); whether it is opaque is known either way.
+// A picture decodes to the same RGBA pixels whether its file has an alpha channel, none or a palette; whether it
+// is opaque is known either way.
 TEST_F(MediaEngine, PicturesWithAndWithoutAnAlphaChannelDecodeToTheSameRgba) {
     start();
     const std::uint8_t colours[6][4] = {{255, 0, 0, 255}, {0, 255, 0, 255},   {0, 0, 255, 255},
