@@ -110,15 +110,27 @@ TEST_F(MediaEngine, LeavingOutTheUnseenKeepsEveryPixel) {
     }
 }
 
+// A stretched background under a dimming layer: the part that holds still is drawn once into a texture.
+class StillPart : public MediaEngine {
+protected:
+    engine::Sprite* startUnderADimmingLayer() {
+        start();
+        writePicture("halves.png", 40, 20, kRed, kGreen);
+        auto* back = scene->addChild(engine::Sprite::create("halves.png"));
+        back->setPosition({960, 610});
+        back->setScale(50, 62);
+        scene->addChild(engine::ColorLayer::create({0, 0, 0, 180}));
+        frames(1);
+        return back;
+    }
+    static bool sameFrame(const SDL_Surface* a, const SDL_Surface* b) {
+        return a && b && std::memcmp(a->pixels, b->pixels, static_cast<std::size_t>(a->pitch) * a->h) == 0;
+    }
+};
+
 // When the renderer loses what its target textures hold, the still part is drawn into its texture again.
-TEST_F(MediaEngine, AStillPartIsDrawnAgainAfterTheTargetsAreLost) {
-    start();
-    writePicture("halves.png", 40, 20, kRed, kGreen);
-    auto* back = scene->addChild(engine::Sprite::create("halves.png"));
-    back->setPosition({960, 610});
-    back->setScale(50, 62);
-    scene->addChild(engine::ColorLayer::create({0, 0, 0, 180}));
-    frames(1);
+TEST_F(StillPart, IsDrawnAgainAfterTheTargetsAreLost) {
+    startUnderADimmingLayer();
     engine::Renderer& r = view().renderer();
     screenshot();
     screenshot();  // draws the still part into its texture
@@ -129,20 +141,13 @@ TEST_F(MediaEngine, AStillPartIsDrawnAgainAfterTheTargetsAreLost) {
     SDL_PushEvent(&lost);
     SDL_Surface* again = screenshot();
     EXPECT_GT(static_cast<double>(r.pixelsThisFrame()), 1.5 * static_cast<double>(copied)) << "drawn again";
-    ASSERT_TRUE(cached && again);
-    EXPECT_EQ(std::memcmp(cached->pixels, again->pixels, static_cast<std::size_t>(cached->pitch) * cached->h), 0);
+    EXPECT_TRUE(sameFrame(cached, again));
 }
 
 // The still part's texture stays for the scene: once the part has changed and holds still again, the texture
 // is drawn anew, not copied as it was.
-TEST_F(MediaEngine, AStillPartThatFormsAgainShowsWhatHoldsStillNow) {
-    start();
-    writePicture("halves.png", 40, 20, kRed, kGreen);
-    auto* back = scene->addChild(engine::Sprite::create("halves.png"));
-    back->setPosition({960, 610});
-    back->setScale(50, 62);
-    scene->addChild(engine::ColorLayer::create({0, 0, 0, 180}));
-    frames(1);
+TEST_F(StillPart, ThatFormsAgainShowsWhatHoldsStillNow) {
+    engine::Sprite* back = startUnderADimmingLayer();
     engine::Renderer& r = view().renderer();
     for (int i = 0; i < 3; ++i) screenshot();  // cached
     back->setPosition({700, 500});
@@ -154,8 +159,7 @@ TEST_F(MediaEngine, AStillPartThatFormsAgainShowsWhatHoldsStillNow) {
     SDL_Surface* whole = screenshot();
     r.setLeavesOutUnseen(true);
     EXPECT_LT(static_cast<double>(copied), 0.7 * static_cast<double>(r.pixelsThisFrame())) << "copied again";
-    ASSERT_TRUE(again && whole);
-    EXPECT_EQ(std::memcmp(again->pixels, whole->pixels, static_cast<std::size_t>(again->pitch) * again->h), 0);
+    EXPECT_TRUE(sameFrame(again, whole));
 }
 
 TEST_F(MediaEngine, QuadsOffScreenOrUnderALaterOpaquePictureAreLeftOut) {
