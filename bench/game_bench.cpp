@@ -7,7 +7,8 @@
 //   shows a full-screen picture (median of several runs; the present is marked by a library preloaded into
 //   both, present_mark);
 // - peak memory (maximum resident set): every sub-level on its own (a second of play and one drawn frame),
-//   a full autoplay with drawn frames, and a plain SDL program that shows one full-screen picture;
+//   a full autoplay with drawn frames (each read back, so the driver does each frame's work as for a display),
+//   and a plain SDL program that shows one full-screen picture;
 // - a window run of the bot (SDL's offscreen video driver) for some seconds: the median frame, the longest
 //   frame within a few frames of each scene change, and game time against the wall clock.
 //
