@@ -52,6 +52,12 @@ struct PixelRect {
     }
 };
 
+// The width and height in texels of the texture a picture holds: the whole picture, or the part it was made of.
+std::pair<int, int> textureTexels(const Picture& picture) {
+    const PixelBox& part = picture.texturePart;
+    return part.empty() ? std::pair{picture.width, picture.height} : std::pair{part.w, part.h};
+}
+
 // The corners of a node rectangle on screen: the box around them (outer) or the box inside them (inner).
 PixelRect cornersBox(const Affine& m, const Rect& r, bool inner) {
     float xs[4], ys[4];
@@ -314,8 +320,9 @@ void Renderer::drawPicture(Picture& picture, const Affine& world, Color3B tint, 
     const float px1 = all ? w : px0 + static_cast<float>(part.w);
     const float py0 = all ? 0 : static_cast<float>(picture.height - part.y - part.h);
     const float py1 = all ? h : py0 + static_cast<float>(part.h);
-    addQuad(tex, picture.opaque, all ? picture.width : part.w, all ? picture.height : part.h, world, px0, py0,
-            px1, py1, u0, 0, u1, 1, {tint.r, tint.g, tint.b, toByte(opacity)}, blend,
+    const auto [texW, texH] = textureTexels(picture);
+    addQuad(tex, picture.opaque, texW, texH, world, px0, py0, px1, py1, u0, 0, u1, 1,
+            {tint.r, tint.g, tint.b, toByte(opacity)}, blend,
             parts && parts->trimmed ? &parts->shown : nullptr,
             parts && parts->solid && !picture.opaque ? &*parts->solid : nullptr);
 }
@@ -328,7 +335,7 @@ void Renderer::drawPictureRegion(Picture& picture, const Rect& srcPixels, const 
     if (!shows(picture.coverage, srcPixels, dst, false, parts)) return;
     // Texture coordinates within the part the texture holds (the whole picture unless it holds a part).
     const PixelBox& part = picture.texturePart;
-    const int texW = part.empty() ? picture.width : part.w, texH = part.empty() ? picture.height : part.h;
+    const auto [texW, texH] = textureTexels(picture);
     const float ox = static_cast<float>(part.x), oy = static_cast<float>(part.y);
     const float iw = 1.0f / static_cast<float>(texW), ih = 1.0f / static_cast<float>(texH);
     addQuad(tex, picture.opaque, texW, texH, world, dst.minX(), dst.minY(), dst.maxX(), dst.maxY(),
@@ -527,6 +534,9 @@ void Renderer::submit() {
         vertices_.clear();
         indices_.clear();
     };
+    const auto sameClip = [](const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b) {
+        return a.has_value() == b.has_value() && (!a || (a->x == b->x && a->y == b->y && a->w == b->w && a->h == b->h));
+    };
     const std::vector<std::uint32_t>& order = drawOrder_.order();
     // The order jumps about the waiting quads: fetch a few ahead so the memory reads overlap.
     constexpr std::size_t kAhead = 8;
@@ -549,10 +559,6 @@ void Renderer::submit() {
             const int x0 = static_cast<int>(std::floor(drawn.x0)), y0 = static_cast<int>(std::floor(drawn.y0));
             clip = SDL_Rect{x0, y0, static_cast<int>(std::ceil(drawn.x1)) - x0, static_cast<int>(std::ceil(drawn.y1)) - y0};
         }
-        const auto sameClip = [](const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b) {
-            return a.has_value() == b.has_value() &&
-                   (!a || (a->x == b->x && a->y == b->y && a->w == b->w && a->h == b->h));
-        };
         if (q.texture != runTexture || q.mode != runMode || !sameClip(clip, runClip)) {
             flushRun();
             runTexture = q.texture;
