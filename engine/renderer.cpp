@@ -133,15 +133,29 @@ void Renderer::releaseTexture(Picture& picture) {
         // A quad of this frame may still name the texture.
         if (!owner.waiting_.empty()) owner.submit();
         SDL_DestroyTexture(picture.texture);
+        owner.texturesFreed_ = true;
     }
     picture.texture = nullptr;
     picture.textureOwner = nullptr;
 }
 
 void Renderer::freeIdleTextures() {
-    for (auto& [sdl, renderer] : liveRenderers())
+    for (auto& [sdl, renderer] : liveRenderers()) {
         if (renderer->still_ && renderer->stillPart_.empty())
             SDL_DestroyTexture(std::exchange(renderer->still_, nullptr));
+        if (std::exchange(renderer->texturesFreed_, false) && !renderer->software_) renderer->letDriverDropTextures();
+    }
+}
+
+void Renderer::letDriverDropTextures() {
+    // A GPU driver holds on to the storage of the textures it last drew with until it draws again, even once
+    // they are destroyed; at a scene change that would keep the old scene's background while the next one
+    // uploads its own. One transparent pixel drawn now lets go of them (the next frame clears the output).
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
+    const SDL_Rect pixel{0, 0, 1, 1};
+    SDL_RenderFillRect(sdl_, &pixel);
+    SDL_RenderFlush(sdl_);
 }
 
 void Renderer::setViewport(float scale, Vec2 offset, int outputWidth, int outputHeight) {

@@ -90,7 +90,8 @@ public:
     // Frees the texture a picture holds, whichever renderer made it (safe after that renderer is gone:
     // a renderer frees its pictures' textures when it is destroyed). Called when a picture dies.
     static void releaseTexture(Picture& picture);
-    // Frees each live renderer's still-part texture when nothing holds still. Called at scene changes.
+    // Frees each live renderer's still-part texture when nothing holds still, and has the driver let go of the
+    // textures freed since it last drew. Called at scene changes.
     static void freeIdleTextures();
 
 private:
@@ -106,6 +107,7 @@ private:
     void setFrameClip();     // the letterbox clip (none when the design area fills the output)
     void useStillPart();     // puts a copy of the cached leading quads in their place (drawing the cache if needed)
     void forgetStillPart();  // the next frame compares with nothing and draws no cached part
+    void letDriverDropTextures();  // a draw that makes the driver free what it kept of destroyed textures
     void copy(const Quad& q);
     void submit();
     SDL_Renderer* sdl_;
@@ -133,6 +135,7 @@ private:
     std::atomic<bool> targetsLost_{false};   // the renderer lost what its target textures held
     static int watchTargets(void* renderer, SDL_Event* event);
     std::unordered_set<Picture*> textured_;  // pictures holding a texture of this renderer
+    bool texturesFreed_ = false;             // textures were destroyed since the last scene change
 };
 
 } // namespace engine

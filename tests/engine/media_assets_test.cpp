@@ -8,6 +8,21 @@
 #include "engine/renderer.h"
 #include "engine/sprite.h"
 #include "engine/state_dump.h"
+#include "support/renderer_choice.h"
+
+#include <cstdio>
+
+namespace {
+// This process's resident memory, in MB.
+double residentMb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+} // namespace
 
 TEST_F(MediaEngine, PicturesAreSharedAndSized) {
     start();
@@ -143,6 +158,25 @@ TEST_F(MediaEngine, DecodedAheadOrOnFirstDrawTheSamePixelsAndNoCopyKept) {
         scene->removeAllChildren();
         eng.reset();
     }
+}
+
+// The memory of a large picture that a scene change releases goes back to the system at that change, also what
+// the GPU driver keeps of a texture it has drawn with, before the next scene uploads its own pictures.
+TEST_F(MediaEngine, AReleasedPictureGivesItsMemoryBackAtTheSceneChange) {
+    if (RendererChoice::softwareOnly()) GTEST_SKIP() << "needs the accelerated renderer";
+    RendererChoice chosen("accelerated");
+    start();
+    writePicture("big.png", 4096, 4096, {255, 0, 0, 255}, {0, 0, 255, 255});  // a 64 MB texture
+    auto* big = scene->addChild(engine::Sprite::create("big.png"));
+    big->setPosition({960, 610});
+    big->setScale(0.25f);
+    for (int i = 0; i < 2; ++i) screenshot();
+    ASSERT_NE(eng->assets().picture("big.png")->texture, nullptr);
+    const double shown = residentMb();
+    director().replaceScene(std::make_unique<engine::Scene>());
+    frames(1);
+    EXPECT_LT(residentMb(), shown - 48) << "before the next frame is drawn";
+    EXPECT_TRUE(eng->assets().cachedPictures().empty());
 }
 
 // In a window a scene change waits for the incoming scene's textures; they exist before its first draw.
