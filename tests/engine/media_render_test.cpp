@@ -254,12 +254,9 @@ TEST_F(MediaEngine, FrameStatisticsShowOnlyWhenSwitchedOn) {
 // part.
 TEST_F(MediaEngine, APictureLimitedToWhatShowsDrawsTheSameFrame) {
     start();
-    // Fine detail everywhere, so any shift or stretch of the texels shows.
-    auto writeDetailed = [&](const std::string& name) {
-        if (std::filesystem::exists(dir / "assets" / "detailed.png")) {
-            std::filesystem::copy_file(dir / "assets" / "detailed.png", dir / "assets" / name);
-            return;
-        }
+    // Fine detail everywhere, so any shift or stretch of the texels shows; each sprite gets a copy of its own.
+    const auto detailed = dir / "assets" / "detailed.png";
+    {
         const int w = 1300, h = 760;
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         ASSERT_NE(s, nullptr);
@@ -272,10 +269,9 @@ TEST_F(MediaEngine, APictureLimitedToWhatShowsDrawsTheSameFrame) {
                 px[4 * x + 3] = 255;
             }
         }
-        ASSERT_EQ(IMG_SavePNG(s, (dir / "assets" / "detailed.png").c_str()), 0) << IMG_GetError();
+        ASSERT_EQ(IMG_SavePNG(s, detailed.c_str()), 0) << IMG_GetError();
         SDL_FreeSurface(s);
-        std::filesystem::copy_file(dir / "assets" / "detailed.png", dir / "assets" / name);
-    };
+    }
     struct Case {
         const char* name;
         engine::Vec2 position;
@@ -288,8 +284,8 @@ TEST_F(MediaEngine, APictureLimitedToWhatShowsDrawsTheSameFrame) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string whole = std::string("whole-") + c.name + ".png", part = std::string("part-") + c.name + ".png";
-        writeDetailed(whole);
-        writeDetailed(part);
+        std::filesystem::copy_file(detailed, dir / "assets" / whole);
+        std::filesystem::copy_file(detailed, dir / "assets" / part);
         std::array<SDL_Surface*, 2> shot{};
         for (int limited = 0; limited < 2; ++limited) {
             auto* s = scene->addChild(engine::Sprite::create(limited ? part : whole));
