@@ -144,6 +144,9 @@ std::string assetDir() {
     return dir && *dir ? dir : SORTMATCH_BENCH_ASSETS;
 }
 
+// The file the game reads for a picture, for the plain programs to read the same.
+std::string pictureFile(const std::string& name) { return engine::Assets(assetDir(), false).pathOf(name).string(); }
+
 std::vector<std::string> gameArgs(std::vector<std::string> extra) {
     static int runs = 0;
     const char* game = std::getenv("SORTMATCH_BENCH_GAME");   // another build of the game, to compare with
@@ -300,7 +303,7 @@ void measurePixels(bool print, const char* onlySub = nullptr) {
 void measureLaunch() {
     const fs::path oneFrame = writeScript("one-frame.txt", "wait 0.0167\n");
     const fs::path mark = scratch() / "present-mark.txt";
-    const std::string picture = (fs::path(assetDir()) / "loading.png").string();
+    const std::string picture = pictureFile("loading.png");
     const std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", std::string("LD_PRELOAD=") + SORTMATCH_PRESENT_MARK,
                                           "SORTMATCH_BENCH_PRESENT_MARK=" + mark.string()};
     struct Launches {
@@ -342,7 +345,7 @@ void measureLaunch() {
 void measureMemory() {
     const fs::path shot = scratch() / "shot.png";
     const fs::path script = writeScript("one-second.txt", "wait 1\nshot " + shot.string() + "\n");
-    const std::string picture = (fs::path(assetDir()) / "level_bg.png").string();
+    const std::string picture = pictureFile("level_bg.png");
     // OpenGL here is Mesa's software rasteriser; its worker threads keep memory of their own that grows with
     // the textures they have seen. Both columns: its default threads, and none (LP_NUM_THREADS=0).
     const std::vector<std::string> envs[2] = {{}, {"LP_NUM_THREADS=0"}};

@@ -17,6 +17,7 @@
 #endif
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -54,30 +55,31 @@ SDL_Surface* makePlaceholder() {
     return s;
 }
 
-struct PngSize {
+struct PictureSize {
     std::uint32_t width = 0, height = 0;
 };
 
-// Width and height from a PNG file's header (the IHDR chunk right after the signature); nothing when the file
-// does not start like a PNG. Only PNG files are pictures here.
-std::optional<PngSize> readPngSize(const std::filesystem::path& path) {
-    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+// Width and height from a picture file's header: a PNG's IHDR chunk right after its signature, or a QOI header
+// ("qoif", then width and height); nothing when the file starts like neither. Only such files are pictures here.
+std::optional<PictureSize> readPictureSize(const std::filesystem::path& path) {
+    static constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     unsigned char head[24] = {};
     std::ifstream in(path, std::ios::binary);
     in.read(reinterpret_cast<char*>(head), sizeof head);
-    if (in.gcount() < static_cast<std::streamsize>(sizeof head) || !std::equal(kSignature, kSignature + 8, head) ||
-        !std::equal(head + 12, head + 16, "IHDR"))
-        return std::nullopt;
+    const auto got = in.gcount();
     auto bigEndian = [&](int at) {
         return std::uint32_t{head[at]} << 24 | std::uint32_t{head[at + 1]} << 16 | std::uint32_t{head[at + 2]} << 8 |
                std::uint32_t{head[at + 3]};
     };
-    return PngSize{bigEndian(16), bigEndian(20)};
+    if (got >= 24 && std::equal(kPngSignature, kPngSignature + 8, head) && std::equal(head + 12, head + 16, "IHDR"))
+        return PictureSize{bigEndian(16), bigEndian(20)};
+    if (got >= 14 && std::equal(head, head + 4, "qoif")) return PictureSize{bigEndian(4), bigEndian(8)};
+    return std::nullopt;
 }
 
 // Why a picture with this header must not be decoded; empty when it may be.
-std::string pictureRefusal(const std::optional<PngSize>& size) {
-    if (!size) return "not a PNG picture";
+std::string pictureRefusal(const std::optional<PictureSize>& size) {
+    if (!size) return "not a PNG or QOI picture";
     const auto [w, h] = *size;
     const std::string pixels = std::to_string(w) + " x " + std::to_string(h) + " pixels";
     if (w > kMaxPictureSide || h > kMaxPictureSide)
@@ -103,6 +105,8 @@ SDL_Surface* decodeFile(const std::filesystem::path& path, bool& opaque, std::st
         error = IMG_GetError();
         return nullptr;
     }
+    // Copied also when the decode is RGBA32 already (every QOI file): kept as it came, the pictures of a full
+    // played run peaked 10 MB higher on the software renderer, the textures made from them placed worse in the heap.
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
     const bool large = pixelBytes(decoded) >= kLargePixelBytes;
     SDL_FreeSurface(decoded);
@@ -304,10 +308,10 @@ std::shared_ptr<Picture> Assets::picture(const std::string& name) {
 
     auto pic = std::make_shared<Picture>();
     pic->name = name;
-    const std::filesystem::path path = root_ / name;
+    const std::filesystem::path path = fileFor(name);
     std::error_code ec;
     const bool isFile = std::filesystem::is_regular_file(path, ec);
-    const std::optional<PngSize> size = isFile ? readPngSize(path) : std::nullopt;
+    const std::optional<PictureSize> size = isFile ? readPictureSize(path) : std::nullopt;
     if (!isFile) {
         reportMissing(name);
     } else if (const std::string refusal = pictureRefusal(size); !refusal.empty()) {
@@ -362,8 +366,18 @@ std::vector<std::string> Assets::cachedPictures() const {
     return names;
 }
 
+std::filesystem::path Assets::fileFor(const std::string& name) const {
+    static constexpr std::string_view kPng = ".png";
+    if (name.size() > kPng.size() && name.ends_with(kPng)) {
+        std::filesystem::path qoi = root_ / (name.substr(0, name.size() - kPng.size()) + ".qoi");
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(qoi, ec)) return qoi;
+    }
+    return root_ / name;
+}
+
 std::filesystem::path Assets::pathOf(const std::string& name) {
-    if (exists(name)) return root_ / name;
+    if (exists(name)) return fileFor(name);
     reportMissing(name);
     return {};
 }
@@ -371,7 +385,7 @@ std::filesystem::path Assets::pathOf(const std::string& name) {
 bool Assets::exists(const std::string& name) const {
     if (name.empty()) return false;
     std::error_code ec;
-    return std::filesystem::is_regular_file(root_ / name, ec);
+    return std::filesystem::is_regular_file(fileFor(name), ec);
 }
 
 void Assets::reportMissing(const std::string& name, const std::string& why) {

@@ -6,17 +6,21 @@
 //   Engine::get().assets().pathOf("gameBgm.mp3");            // empty when the file does not exist
 //   Engine::get().assets().releaseUnused();                  // at a scene change: drops pictures nobody holds
 //
+// Pictures are named by PNG names ("hand.png"). The pack ships each as QOI, the same pixels in a format that
+// decodes three to four times quicker: the file for "hand.png" is "hand.qoi" when there is one, else "hand.png"
+// itself (pathOf and exists answer the same way).
+//
 // A missing or unreadable asset is reported once per name: a warning on stderr naming the file, an entry in
 // missing(), and with strict assets an error line, and hasErrors() turns true. A picture is only decoded when it
-// is a PNG whose header gives at most kMaxPictureSide pixels a side and kMaxPicturePixels in all; anything else
-// is refused unread, reported the same way, and shows the placeholder.
+// is a PNG or QOI file whose header gives at most kMaxPictureSide pixels a side and kMaxPicturePixels in all;
+// anything else is refused unread, reported the same way, and shows the placeholder.
 //
-// Loading: picture() reads the size from the PNG header at once and leaves the decoding for later. With decoding
+// Loading: picture() reads the size from the file's header at once and leaves the decoding for later. With decoding
 // ahead (in a window) a loader thread decodes it at once, so a scene built before it comes in has its pixels
 // ready when it is drawn; the first draw waits for a decode that has not finished (or does it on the spot when
 // it has not started). Without (headless, where most frames are never drawn) the first draw decodes. Once the renderer has made a texture the
 // decoded pixels are freed; a picture whose texture went with its renderer decodes its file again.
-// A file that is not a readable PNG is decoded at once, so it is reported when it is asked for.
+// A file whose header gives no size is decoded at once, so it is reported when it is asked for.
 #pragma once
 
 #include "engine/picture_coverage.h"
@@ -83,7 +87,7 @@ public:
     std::shared_ptr<Picture> picture(const std::string& name);
     // Whether pictures are decoded ahead on loader threads (off until switched on).
     void setDecodeAhead(bool on) { decodeAhead_ = on; }
-    // Full path of an existing asset, or empty (and reported missing) when there is none.
+    // Full path of the file that holds an existing asset, or empty (and reported missing) when there is none.
     std::filesystem::path pathOf(const std::string& name);
     bool exists(const std::string& name) const;
 
@@ -112,6 +116,7 @@ public:
     void framePresented();
 
 private:
+    std::filesystem::path fileFor(const std::string& name) const;  // the file that holds name (may not exist)
     std::filesystem::path root_;
     bool strict_;
     std::unordered_map<std::string, std::shared_ptr<Picture>> pictures_;

@@ -1,6 +1,7 @@
 // The desktop window: an SDL window with the config's WindowOptions, an accelerated renderer with vertical sync
 // where offered (SORTMATCH_RENDERER=software or =accelerated forces a choice), frames in real time, the audio
 // device, and pictures decoded ahead. The window serves the browser's canvas too, and the whole platform Android.
+#include "engine/assets.h"
 #include "engine/director.h"
 #include "engine/engine.h"
 #include "engine/frame_pacer.h"
@@ -54,18 +55,21 @@ public:
             std::fprintf(stderr, "error: cannot open a window (%s); run with --headless\n", SDL_GetError());
             return false;
         }
-        if (!w.icon.empty()) iconFile_ = cfg.assetRoot / w.icon;
+        iconName_ = w.icon;
         return true;
     }
 
     // The icon is decoded and set once the first frame is on screen, so that it does not delay that frame.
     void framePresented() override {
-        if (iconFile_.empty()) return;
-        if (SDL_Surface* icon = IMG_Load(iconFile_.string().c_str())) {
-            SDL_SetWindowIcon(window_, icon);
-            SDL_FreeSurface(icon);
+        if (iconName_.empty() || !Engine::exists()) return;
+        Assets& assets = Engine::get().assets();
+        if (assets.exists(iconName_)) {
+            if (SDL_Surface* icon = IMG_Load(assets.pathOf(iconName_).string().c_str())) {
+                SDL_SetWindowIcon(window_, icon);
+                SDL_FreeSurface(icon);
+            }
         }
-        iconFile_.clear();
+        iconName_.clear();
     }
 
     bool isWindow() const override { return true; }
@@ -125,7 +129,7 @@ public:
 private:
     SDL_Window* window_ = nullptr;
     bool videoStarted_ = false;
-    std::filesystem::path iconFile_;   // set after the first present
+    std::string iconName_;   // the icon picture, set after the first present
 };
 
 // Each frame advances the director by the real time since the last, then sleeps to the next frame of the

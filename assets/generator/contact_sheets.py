@@ -12,7 +12,6 @@ slots marked (targets.py), for checking that the art lies where the play scene d
 """
 
 import argparse
-import base64
 import os
 import re
 import subprocess
@@ -22,6 +21,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import manifest  # noqa: E402
+import svgkit  # noqa: E402
 
 SHEET_W = 2400
 MAX_CELL_W, MAX_CELL_H = 560, 360
@@ -43,25 +43,14 @@ def sections(path):
     return [s for s in result if s[1]]
 
 
-def png_size(path):
-    with open(path, "rb") as f:
-        head = f.read(24)
-    return int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
-
-
-def data_uri(path):
-    with open(path, "rb") as f:
-        return "data:image/png;base64," + base64.b64encode(f.read()).decode()
-
-
 def draw_sheet(title, entries, assets, out_png):
     cells = []
     for e in entries:
-        path = os.path.join(assets, e.name)
+        path = os.path.join(assets, manifest.pack_file(e.name))
         if not os.path.exists(path):
             cells.append((e.name, None, 200, 60, (0, 0)))
             continue
-        w, h = png_size(path)
+        w, h = svgkit.picture_size(path)
         s = min(1.0, MAX_CELL_W / w, MAX_CELL_H / h)
         cells.append((e.name, path, max(int(w * s), 120), int(h * s), (w, h)))
     # Flow layout, row by row.
@@ -82,7 +71,7 @@ def draw_sheet(title, entries, assets, out_png):
         parts.append(f'<rect x="{x}" y="{y}" width="{w}" height="{h}" fill="url(#chk)" stroke="#BBB"/>')
         if path:
             parts.append(f'<image x="{x}" y="{y}" width="{w}" height="{h}" preserveAspectRatio="none" '
-                         f'xlink:href="{data_uri(path)}"/>')
+                         f'xlink:href="{svgkit.png_data_uri(path)}"/>')
         else:
             parts.append(f'<text x="{x + 4}" y="{y + 30}" font-size="22" fill="red">MISSING</text>')
         label = name.replace("&", "&amp;")

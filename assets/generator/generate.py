@@ -9,7 +9,8 @@ Every manifest entry is made by the module its recipe names (pictures, ui, scene
 particles, fonts). A file is rebuilt only when its manifest line, the code of its module or
 the art it reads has changed, or when the file is missing; a run with nothing to do takes a
 fraction of a second. Files that an earlier run made and the manifest no longer lists are
-removed, so the folder holds exactly the pack. Outputs are written atomically.
+removed, so the folder holds exactly the pack. Outputs are written atomically, each under the
+file name manifest.pack_file gives (pictures as QOI).
 """
 
 import argparse
@@ -83,7 +84,7 @@ def build_one(entry, out_dir):
     """Make one file; runs in a worker process."""
     kind = entry.recipe[0]
     module = __import__(KINDS[kind][0])
-    target = os.path.join(out_dir, entry.name)
+    target = os.path.join(out_dir, manifest.pack_file(entry.name))
     start = time.monotonic()
     module.build(entry, target, out_dir)
     return entry.name, time.monotonic() - start
@@ -122,7 +123,8 @@ def main(argv=None):
         keys[e.name] = entry_key(e, source_hashes, emoji_dir)
         if args.only and not any(fnmatch.fnmatchcase(e.name, p) for p in args.only):
             continue
-        up_to_date = record.get(e.name) == keys[e.name] and os.path.exists(os.path.join(out_dir, e.name))
+        up_to_date = (record.get(e.name) == keys[e.name]
+                      and os.path.exists(os.path.join(out_dir, manifest.pack_file(e.name))))
         if args.force or not up_to_date:
             todo.append(e)
 
@@ -130,10 +132,17 @@ def main(argv=None):
     if not args.only:
         for name in sorted(set(record) - set(keys)):
             try:
-                os.remove(os.path.join(out_dir, name))
+                os.remove(os.path.join(out_dir, manifest.pack_file(name)))
             except OSError:
                 pass
             del record[name]
+        # Pictures an earlier pack stored as PNG files: the game would read the QOI file beside them anyway.
+        for e in entries:
+            if manifest.pack_file(e.name) != e.name:
+                try:
+                    os.remove(os.path.join(out_dir, e.name))
+                except OSError:
+                    pass
 
     if todo:
         start = time.monotonic()

@@ -4,6 +4,11 @@ Usage: `entries = read("manifest.txt")`; each entry has name, size (text of the 
 recipe (list of tokens, shell-quoted in the file) and shows (the free text after " | ").
 Lines starting with # and blank lines are ignored. Picture sizes are "WxH"; sound sizes are a
 duration range in seconds such as "0.3-2.5s"; other files use "-".
+
+`pack_file(name)` is the file an entry is stored under in the pack: pictures, named "X.png" like the game
+asks for them, are stored as "X.qoi" (the same pixels, three to four times quicker for the game to decode, which
+every scene change and the launch wait for); the icons the platforms show outside the game (the launcher's, the
+window's) stay PNG files, which is what those read; every other file under its own name.
 """
 
 import shlex
@@ -48,3 +53,12 @@ def read(path):
             seen.add(name)
             entries.append(Entry(name, size, recipe, shows.strip(), number, left))
     return entries
+
+
+PLATFORM_ICONS = {"panda.png", "icon.png"}
+
+
+def pack_file(name):
+    if name.endswith(".png") and name not in PLATFORM_ICONS:
+        return name[:-len(".png")] + ".qoi"
+    return name

@@ -1,12 +1,13 @@
 """Small helpers for composing SVG documents and rasterising them with rsvg-convert.
 
 Usage: build a document with `doc(w, h, body)`, where body is SVG markup in picture pixels
-(origin top left, y down); `render(svg_text, out_png, w, h)` writes the PNG. Scene code that
+(origin top left, y down); `render(svg_text, out_path, w, h)` writes the picture (QOI or PNG). Scene code that
 thinks in design offsets from the picture centre (y up) uses `Canvas` and its `p(dx, dy)`.
 Emoji art comes from the twemoji SVG set (`emoji_inner`) and is drawn as a "sticker": a white
 outline and a soft drop shadow, so every object picture shares one look.
 """
 
+import base64
 import os
 import re
 import subprocess
@@ -39,23 +40,40 @@ def doc(w, h, body, defs=""):
             f'<defs>{defs}</defs>{body}</svg>')
 
 
-def render(svg_text, out_png, w, h):
-    """Rasterise svg_text to out_png at exactly w x h pixels (written atomically)."""
-    tmp_svg = out_png + ".tmp.svg"
-    tmp_raster = out_png + ".tmp.raster.png"
-    tmp_png = out_png + ".tmp.png"
+def render(svg_text, out_path, w, h):
+    """Rasterise svg_text to out_path at exactly w x h pixels (written atomically), as QOI when out_path ends in
+    .qoi (the pack's pictures), else as PNG."""
+    tmp_svg = out_path + ".tmp.svg"
+    tmp_raster = out_path + ".tmp.raster.png"
+    tmp_out = out_path + ".tmp" + os.path.splitext(out_path)[1]
     with open(tmp_svg, "w", encoding="utf-8") as f:
         f.write(svg_text)
     subprocess.run(["rsvg-convert", "-w", str(w), "-h", str(h), "-f", "png", "-o", tmp_raster, tmp_svg],
                    check=True)
-    # Written again with no row filters and the strongest compression: the same pixels in the same format, a
-    # smaller file for most pictures, and three to four times quicker to decode (a full-screen picture in about
-    # 20 ms instead of 50-75 ms), which is what the game's launch and every scene change wait for.
-    subprocess.run(["ffmpeg", "-loglevel", "error", "-nostdin", "-y", "-i", tmp_raster, "-pred", "none",
-                    "-compression_level", "9", "-frames:v", "1", "-update", "1", tmp_png], check=True)
-    os.replace(tmp_png, out_png)
+    # Written again by ffmpeg, which picks the format from the file name: the same pixels, losslessly. A PNG
+    # gets no row filters and the strongest compression (quicker to decode, smaller for most pictures).
+    png_options = ["-pred", "none", "-compression_level", "9"] if tmp_out.endswith(".png") else []
+    subprocess.run(["ffmpeg", "-loglevel", "error", "-nostdin", "-y", "-i", tmp_raster, *png_options,
+                    "-frames:v", "1", "-update", "1", tmp_out], check=True)
+    os.replace(tmp_out, out_path)
     os.remove(tmp_raster)
     os.remove(tmp_svg)
+
+
+def picture_size(path):
+    """(width, height) from a PNG or QOI file's header."""
+    with open(path, "rb") as f:
+        head = f.read(24)
+    if head[:4] == b"qoif":
+        return int.from_bytes(head[4:8], "big"), int.from_bytes(head[8:12], "big")
+    return int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
+
+
+def png_data_uri(path):
+    """A picture file (PNG or QOI) as a PNG data: URI, for embedding in an SVG document."""
+    png = subprocess.run(["ffmpeg", "-loglevel", "error", "-nostdin", "-i", path, "-frames:v", "1", "-c:v", "png",
+                          "-f", "image2pipe", "-"], check=True, capture_output=True).stdout
+    return "data:image/png;base64," + base64.b64encode(png).decode()
 
 
 _emoji_dir = None

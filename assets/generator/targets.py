@@ -8,9 +8,11 @@ under the points where the game drops things. The coordinates are copies of the 
 kept here for review only; the game's own code owns the real ones.
 """
 
-import base64
 import os
 import subprocess
+
+import manifest
+import svgkit
 
 W, H = 2928, 1628
 
@@ -19,18 +21,11 @@ def P(dx, dy):
     return W / 2 + dx, H / 2 - dy
 
 
-def png_size(path):
-    with open(path, "rb") as f:
-        head = f.read(24)
-    return int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
-
-
 def sprite(assets, name, dx, dy, sx=1.0, sy=None, rot=0.0, opacity=1.0):
-    path = os.path.join(assets, name)
-    w, h = png_size(path)
+    path = os.path.join(assets, manifest.pack_file(name))
+    w, h = svgkit.picture_size(path)
     sy = sx if sy is None else sy
-    with open(path, "rb") as f:
-        uri = "data:image/png;base64," + base64.b64encode(f.read()).decode()
+    uri = svgkit.png_data_uri(path)
     x, y = P(dx, dy)
     return (f'<g transform="translate({x},{y}) rotate({rot}) scale({sx},{sy})" opacity="{opacity}">'
             f'<image x="{-w / 2}" y="{-h / 2}" width="{w}" height="{h}" xlink:href="{uri}"/></g>')

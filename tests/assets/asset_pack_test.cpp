@@ -1,6 +1,9 @@
 // The generated asset pack against its manifest: every listed file exists and decodes as the
-// manifest promises (picture size, sound duration, particle texture, font), and the manifest lists
-// every name the scenes and level builders load, including each numbered family in full.
+// manifest promises (picture size, sound duration, particle texture, font; pictures stored as QOI),
+// and the manifest lists every name the scenes and level builders load, including each numbered
+// family in full.
+
+#include "engine/assets.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -51,7 +54,21 @@ bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-std::string pathOf(const std::string& name) { return std::string(SORTMATCH_TEST_ASSET_DIR) + "/" + name; }
+// The file that holds a listed name, found the way the game finds it.
+std::string pathOf(const std::string& name) {
+    static engine::Assets pack(SORTMATCH_TEST_ASSET_DIR, false);
+    return pack.pathOf(name).string();
+}
+
+bool allOpaque(SDL_Surface* s) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    bool opaque = true;
+    for (int y = 0; y < rgba->h && opaque; ++y)
+        for (int x = 0; x < rgba->w && opaque; ++x)
+            opaque = static_cast<const Uint8*>(rgba->pixels)[y * rgba->pitch + 4 * x + 3] == 255;
+    SDL_FreeSurface(rgba);
+    return opaque;
+}
 
 std::string where(const Entry& e) { return e.name + " (manifest line " + std::to_string(e.line) + ")"; }
 
@@ -149,12 +166,14 @@ protected:
 };
 
 TEST_F(AssetPack, PicturesDecodeAtTheirManifestSize) {
-    int checked = 0;
+    int checked = 0, storedAsQoi = 0;
     for (const auto& e : manifest()) {
         if (!endsWith(e.name, ".png")) continue;
         int w = 0, h = 0;
         ASSERT_EQ(std::sscanf(e.size.c_str(), "%dx%d", &w, &h), 2) << where(e) << ": size " << e.size;
-        SDL_Surface* s = IMG_Load(pathOf(e.name).c_str());
+        const std::string path = pathOf(e.name);
+        if (endsWith(path, ".qoi")) ++storedAsQoi;
+        SDL_Surface* s = IMG_Load(path.c_str());
         if (!s) {
             ADD_FAILURE() << where(e) << ": " << IMG_GetError();
             continue;
@@ -163,12 +182,13 @@ TEST_F(AssetPack, PicturesDecodeAtTheirManifestSize) {
         EXPECT_EQ(s->h, h) << where(e);
         // Everything drawn over a background must be see-through around its art.
         if (w < 1920) {
-            EXPECT_TRUE(SDL_ISPIXELFORMAT_ALPHA(s->format->format)) << where(e) << " has no alpha channel";
+            EXPECT_TRUE(SDL_ISPIXELFORMAT_ALPHA(s->format->format) && !allOpaque(s)) << where(e) << " hides what lies under it";
         }
         SDL_FreeSurface(s);
         ++checked;
     }
     EXPECT_GT(checked, 300);
+    EXPECT_GE(storedAsQoi, checked - 2) << "all but the platforms' icons are QOI files";
 }
 
 TEST_F(AssetPack, SoundsDecodeWithADurationInTheirRange) {

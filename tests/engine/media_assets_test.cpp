@@ -10,7 +10,9 @@
 #include "engine/state_dump.h"
 #include "support/renderer_choice.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace {
 // This process's resident memory, in MB.
@@ -21,6 +23,20 @@ double residentMb() {
         std::fclose(f);
     }
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+// A QOI file of a w x h picture, left half one colour and right half another, each pixel a whole RGBA chunk.
+std::string qoiPicture(std::uint32_t w, std::uint32_t h, engine::Color4B left, engine::Color4B right) {
+    auto bigEndian = [](std::uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                           static_cast<char>(v)};
+    };
+    std::string file = "qoif" + bigEndian(w) + bigEndian(h) + "\x04" + std::string(1, '\0');   // RGBA, sRGB
+    for (std::uint32_t y = 0; y < h; ++y)
+        for (std::uint32_t x = 0; x < w; ++x) {
+            const engine::Color4B c = x < w / 2 ? left : right;
+            file += {'\xff', static_cast<char>(c.r), static_cast<char>(c.g), static_cast<char>(c.b), static_cast<char>(c.a)};
+        }
+    return file + std::string(7, '\0') + '\1';
 }
 } // namespace
 
@@ -104,6 +120,7 @@ TEST_F(MediaEngine, OversizedPicturesAreRefusedBeforeDecoding) {
         {"huge.png", 65535, 65535, "65535 x 65535 pixels, more than 8192 a side"},
     };
     for (const Case& c : cases) claim(c.name, c.w, c.h);
+    writeFile("wideq.qoi", qoiPicture(engine::kMaxPictureSide + 1, 1, {255, 0, 0, 255}, {0, 0, 255, 255}));
     writeFile("short.png", "\x89PNG\r\n\x1a\n");
 
     ::testing::internal::CaptureStderr();
@@ -111,12 +128,48 @@ TEST_F(MediaEngine, OversizedPicturesAreRefusedBeforeDecoding) {
     EXPECT_EQ(eng->assets().picture("edge.png")->width, engine::kMaxPictureSide);
     for (const Case& c : cases) EXPECT_TRUE(eng->assets().picture(c.name)->placeholder) << c.name;
     EXPECT_TRUE(eng->assets().picture("short.png")->placeholder);
+    EXPECT_TRUE(eng->assets().picture("wideq.png")->placeholder) << "a QOI header is checked the same way";
     const std::string err = ::testing::internal::GetCapturedStderr();
     for (const Case& c : cases)
         EXPECT_NE(err.find(std::string("\"") + c.name + "\" could not be loaded (" + c.why + ")"), std::string::npos)
             << err;
-    EXPECT_NE(err.find("\"short.png\" could not be loaded (not a PNG picture)"), std::string::npos) << err;
-    EXPECT_EQ(eng->assets().missing().size(), 5u);
+    EXPECT_NE(err.find("\"short.png\" could not be loaded (not a PNG or QOI picture)"), std::string::npos) << err;
+    EXPECT_NE(err.find("\"wideq.png\" could not be loaded (8193 x 1 pixels, more than 8192 a side)"), std::string::npos)
+        << err;
+    EXPECT_EQ(eng->assets().missing().size(), 6u);
+}
+
+// A picture is asked for by its PNG name and read from the QOI file of that name when there is one (the pack's
+// form), else from the PNG file; a QOI picture shows its pixels, see-through ones too, with its opacity known.
+TEST_F(MediaEngine, APictureIsReadFromItsQoiFileWhenThereIsOne) {
+    start();
+    writePicture("both.png", 64, 32, {255, 0, 0, 255}, {0, 0, 255, 255});
+    writeFile("both.qoi", qoiPicture(64, 32, {0, 255, 0, 255}, {255, 255, 0, 128}));
+    writePicture("png.png", 64, 32, {255, 0, 0, 255}, {0, 0, 255, 255});
+    writeFile("qoi.qoi", qoiPicture(40, 20, {0, 255, 0, 255}, {0, 255, 0, 255}));
+    EXPECT_EQ(eng->assets().pathOf("both.png").filename(), "both.qoi");
+    EXPECT_EQ(eng->assets().pathOf("png.png").filename(), "png.png");
+    EXPECT_TRUE(eng->assets().exists("qoi.png"));
+
+    auto* both = scene->addChild(engine::Sprite::create("both.png"));
+    both->setPosition({500, 500});
+    both->setScale(4);
+    auto* png = scene->addChild(engine::Sprite::create("png.png"));
+    png->setPosition({500, 800});
+    png->setScale(4);
+    auto* qoi = scene->addChild(engine::Sprite::create("qoi.png"));
+    qoi->setPosition({1200, 500});
+    EXPECT_EQ(qoi->contentSize(), (engine::Size{40, 20})) << "the size comes from the QOI header";
+    frames(1);
+    SDL_Surface* shot = screenshot();
+    EXPECT_TRUE(sameColor(designPixel(shot, {420, 500}), {0, 255, 0, 255}));
+    EXPECT_TRUE(sameColor(designPixel(shot, {580, 500}), {128, 128, 0, 255})) << "half see-through yellow on black";
+    EXPECT_TRUE(sameColor(designPixel(shot, {420, 800}), {255, 0, 0, 255}));
+    EXPECT_TRUE(sameColor(designPixel(shot, {1200, 500}), {0, 255, 0, 255}));
+    EXPECT_FALSE(eng->assets().picture("both.png")->opaque);
+    EXPECT_TRUE(eng->assets().picture("qoi.png")->opaque);
+    EXPECT_EQ(engine::dumpNode(*both, engine::DumpContext{})["picture"], "both.png");
+    EXPECT_TRUE(eng->assets().missing().empty());
 }
 
 // Decoded ahead or on first draw, a picture shows the same pixels and keeps no decoded copy once it has a
