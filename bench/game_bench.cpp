@@ -65,7 +65,7 @@ using nlohmann::json;
 namespace {
 
 constexpr int kFrameW = 1920, kFrameH = 1080;
-constexpr int kLaunchRuns = 7;
+constexpr int kLaunchRuns = 21;
 constexpr int kDrawEvery = 10;   // frames between drawn samples while the bot plays
 const char* const kSubLevels[] = {"1.1", "1.2", "1.3", "1.4", "1.5", "2.1", "2.2", "2.3", "3.1",
                                   "3.2", "4.1", "4.2", "5.1", "6.1", "7.1", "7.2", "8.1"};
