@@ -6,7 +6,7 @@
 //   Engine::get().assets().pathOf("gameBgm.mp3");            // empty when the file does not exist
 //   Engine::get().assets().releaseUnused();                  // at a scene change: drops pictures nobody holds
 //
-// Pictures are named by PNG names ("hand.png"). The pack ships each as QOI, the same pixels in a format that
+// Pictures are named by PNG names ("hand.png"). The pack ships them as QOI, the same pixels in a format that
 // decodes three to four times quicker: the file for "hand.png" is "hand.qoi" when there is one, else "hand.png"
 // itself (pathOf and exists answer the same way).
 //
@@ -18,8 +18,9 @@
 // Loading: picture() reads the size from the file's header at once and leaves the decoding for later. With decoding
 // ahead (in a window) a loader thread decodes it at once, so a scene built before it comes in has its pixels
 // ready when it is drawn; the first draw waits for a decode that has not finished (or does it on the spot when
-// it has not started). Without (headless, where most frames are never drawn) the first draw decodes. Once the renderer has made a texture the
-// decoded pixels are freed; a picture whose texture went with its renderer decodes its file again.
+// it has not started). Without (headless, where most frames are never drawn) the first draw decodes. Once the
+// renderer has made a texture the decoded pixels are freed; a picture whose texture went with its renderer
+// decodes its file again.
 // A file whose header gives no size is decoded at once, so it is reported when it is asked for.
 #pragma once
 
