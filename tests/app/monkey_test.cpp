@@ -202,7 +202,7 @@ TEST_F(Monkey, RandomInputAcrossEveryScene) {
     const long events = envNumber("SORTMATCH_MONKEY_EVENTS", kDefaultEvents);
     rng.seed(seed);
     std::srand(seed);
-    const bool realArt = std::filesystem::exists(std::filesystem::path(SORTMATCH_TEST_ASSETS) / "LV_1_Sub_1_S_1_1.png");
+    const bool realArt = engine::Assets(SORTMATCH_TEST_ASSETS, false).exists("LV_1_Sub_1_S_1_1.png");
     relaunch();
     for (long n = 0; n < events; ++n) {
         const std::string cls = runningSceneClass();

@@ -3,6 +3,7 @@
 #include "app/command_line.h"
 #include "app/globals.h"
 #include "app/run_loop.h"
+#include "engine/assets.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ class AutoplayTest : public ::testing::TestWithParam<AutoplayCase> {};
 TEST_P(AutoplayTest, PlaysMainLevel1ToTheEndWithEveryObjectPlaced) {
     const AutoplayCase c = GetParam();
     const std::filesystem::path art = SORTMATCH_TEST_ASSETS;
-    if (c.realArt && !std::filesystem::exists(art / "LV_1_Sub_1_S_1_1.png")) GTEST_SKIP() << "no asset pack built";
+    if (c.realArt && !engine::Assets(art, false).exists("LV_1_Sub_1_S_1_1.png")) GTEST_SKIP() << "no asset pack built";
     const auto dataDir = std::filesystem::temp_directory_path() /
                          ("play_tests_autoplay_" + std::to_string(c.wrongPercent) + (c.realArt ? "_art_" : "_") +
                           std::to_string(::getpid()));
