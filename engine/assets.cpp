@@ -308,9 +308,8 @@ std::shared_ptr<Picture> Assets::picture(const std::string& name) {
 
     auto pic = std::make_shared<Picture>();
     pic->name = name;
-    const std::filesystem::path path = fileFor(name);
-    std::error_code ec;
-    const bool isFile = std::filesystem::is_regular_file(path, ec);
+    const std::filesystem::path path = fileOf(name);
+    const bool isFile = !path.empty();
     const std::optional<PictureSize> size = isFile ? readPictureSize(path) : std::nullopt;
     if (!isFile) {
         reportMissing(name);
@@ -366,27 +365,25 @@ std::vector<std::string> Assets::cachedPictures() const {
     return names;
 }
 
-std::filesystem::path Assets::fileFor(const std::string& name) const {
+std::filesystem::path Assets::fileOf(const std::string& name) const {
+    if (name.empty()) return {};
+    std::error_code ec;
     static constexpr std::string_view kPng = ".png";
     if (name.size() > kPng.size() && name.ends_with(kPng)) {
         std::filesystem::path qoi = root_ / (name.substr(0, name.size() - kPng.size()) + ".qoi");
-        std::error_code ec;
         if (std::filesystem::is_regular_file(qoi, ec)) return qoi;
     }
-    return root_ / name;
+    std::filesystem::path file = root_ / name;
+    return std::filesystem::is_regular_file(file, ec) ? file : std::filesystem::path{};
 }
 
 std::filesystem::path Assets::pathOf(const std::string& name) {
-    if (exists(name)) return fileFor(name);
-    reportMissing(name);
-    return {};
+    std::filesystem::path file = fileOf(name);
+    if (file.empty()) reportMissing(name);
+    return file;
 }
 
-bool Assets::exists(const std::string& name) const {
-    if (name.empty()) return false;
-    std::error_code ec;
-    return std::filesystem::is_regular_file(fileFor(name), ec);
-}
+bool Assets::exists(const std::string& name) const { return !fileOf(name).empty(); }
 
 void Assets::reportMissing(const std::string& name, const std::string& why) {
     for (const auto& m : missing_)

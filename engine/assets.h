@@ -8,7 +8,7 @@
 //
 // Pictures are named by PNG names ("hand.png"). The pack ships them as QOI, the same pixels in a format that
 // decodes three to four times quicker: the file for "hand.png" is "hand.qoi" when there is one, else "hand.png"
-// itself (pathOf and exists answer the same way).
+// itself (fileOf, pathOf and exists answer the same way).
 //
 // A missing or unreadable asset is reported once per name: a warning on stderr naming the file, an entry in
 // missing(), and with strict assets an error line, and hasErrors() turns true. A picture is only decoded when it
@@ -88,7 +88,9 @@ public:
     std::shared_ptr<Picture> picture(const std::string& name);
     // Whether pictures are decoded ahead on loader threads (off until switched on).
     void setDecodeAhead(bool on) { decodeAhead_ = on; }
-    // Full path of the file that holds an existing asset, or empty (and reported missing) when there is none.
+    // Full path of the file that holds an existing asset, or empty when there is none: fileOf says nothing more,
+    // pathOf also reports it missing.
+    std::filesystem::path fileOf(const std::string& name) const;
     std::filesystem::path pathOf(const std::string& name);
     bool exists(const std::string& name) const;
 
@@ -117,7 +119,6 @@ public:
     void framePresented();
 
 private:
-    std::filesystem::path fileFor(const std::string& name) const;  // the file that holds name (may not exist)
     std::filesystem::path root_;
     bool strict_;
     std::unordered_map<std::string, std::shared_ptr<Picture>> pictures_;

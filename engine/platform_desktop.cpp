@@ -62,12 +62,10 @@ public:
     // The icon is decoded and set once the first frame is on screen, so that it does not delay that frame.
     void framePresented() override {
         if (iconName_.empty() || !Engine::exists()) return;
-        Assets& assets = Engine::get().assets();
-        if (assets.exists(iconName_)) {
-            if (SDL_Surface* icon = IMG_Load(assets.pathOf(iconName_).string().c_str())) {
-                SDL_SetWindowIcon(window_, icon);
-                SDL_FreeSurface(icon);
-            }
+        const std::filesystem::path file = Engine::get().assets().fileOf(iconName_);
+        if (SDL_Surface* icon = file.empty() ? nullptr : IMG_Load(file.string().c_str())) {
+            SDL_SetWindowIcon(window_, icon);
+            SDL_FreeSurface(icon);
         }
         iconName_.clear();
     }

@@ -8,6 +8,7 @@ outline and a soft drop shadow, so every object picture shares one look.
 """
 
 import base64
+import functools
 import os
 import re
 import subprocess
@@ -69,8 +70,10 @@ def picture_size(path):
     return int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
 
 
+@functools.lru_cache(maxsize=None)
 def png_data_uri(path):
-    """A picture file (PNG or QOI) as a PNG data: URI, for embedding in an SVG document."""
+    """A picture file (PNG or QOI) as a PNG data: URI, for embedding in an SVG document (converted once per
+    file: a review sheet shows some pictures many times)."""
     png = subprocess.run(["ffmpeg", "-loglevel", "error", "-nostdin", "-i", path, "-frames:v", "1", "-c:v", "png",
                           "-f", "image2pipe", "-"], check=True, capture_output=True).stdout
     return "data:image/png;base64," + base64.b64encode(png).decode()
