@@ -2,7 +2,7 @@
 
 #include "app/driver_input.h"
 #include "app/game_dump.h"
-#include "app/globals.h"
+#include "levels/sub_levels.h"
 #include "play/drag_and_drop_rules.h"
 #include "play/target_zones.h"
 
@@ -88,12 +88,10 @@ bool inside(Vec2 p, Size win) { return p.x >= 1 && p.y >= 1 && p.x <= win.width 
 } // namespace
 
 Autoplay::Autoplay(AutoplayOptions options) : options_(options) {
-    if (options_.fromStart) {
-        for (int sl = options_.startSub; sl <= subLevelCount(options_.startMain); ++sl)
-            plan_.push_back({options_.startMain, sl});
-    } else {
-        for (int ml = 1; ml <= 8; ++ml)
-            for (int sl = 1; sl <= subLevelCount(ml); ++sl) plan_.push_back({ml, sl});
+    // Every sub-level in play order, or from the start to the end of its main level.
+    for (const levels::SubLevelSpec& row : levels::allSubLevels()) {
+        if (options_.fromStart && (row.id.main != options_.startMain || row.id.sub < options_.startSub)) continue;
+        plan_.push_back({row.id.main, row.id.sub});
     }
 }
 

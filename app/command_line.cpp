@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "app/globals.h"
+#include "levels/sub_levels.h"
 
 #include <charconv>
 #include <cstdint>
@@ -72,10 +73,10 @@ const std::map<std::string, ValueHandler>& valueOptions() {
         {"--start",
          [](CommandLine& c, const std::string& v) -> std::string {
              std::int64_t ml = 0, sl = 0;
-             if (!parsePair(v, '.', 1, 99, ml, sl) || ml > 8 || sl > subLevelCount(static_cast<int>(ml)))
-                 return "--start wants MAIN.SUB with a main level 1 to 8 and one of its sub-levels "
-                        "(1.1-1.5, 2.1-2.3, 3.1-3.2, 4.1-4.2, 5.1, 6.1, 7.1-7.2, 8.1); got '" +
-                        v + "'";
+             if (!parsePair(v, '.', 1, 99, ml, sl) ||
+                 !levels::findSubLevel({static_cast<int>(ml), static_cast<int>(sl)}))
+                 return "--start wants MAIN.SUB with a main level 1 to " + std::to_string(levels::mainLevelCount()) +
+                        " and one of its sub-levels (" + levels::subLevelRanges() + "); got '" + v + "'";
              c.start = true;
              c.startMain = static_cast<int>(ml);
              c.startSub = static_cast<int>(sl);

@@ -61,10 +61,4 @@ void addDialogListeners(engine::Node& layer, std::function<bool(const engine::To
     layer.addTouchListener(std::move(touches));
 }
 
-std::string levelBackgroundPicture(int mainLevel, int subLevel) {
-    int s = subLevel;
-    if (mainLevel == 1 && (subLevel == 3 || subLevel == 5)) s = subLevel - 1;
-    return "level_" + std::to_string(mainLevel) + "_sub_" + std::to_string(s) + ".png";
-}
-
 } // namespace decor

@@ -3,7 +3,6 @@
 //
 //   decor::addDoubleBackground(*this, "mainBg.png", winSize);
 //   decor::addDecorationStrips(*this, winSize);
-//   decor::addDoubleBackground(*this, decor::levelBackgroundPicture(MainLevel, SubLevel), winSize);
 //   decor::addMenuSceneListeners(*this, [this](const engine::KeyEvent& key) { onKeyReleased(key); });
 //   decor::addDialogListeners(*this, [this](const engine::Touch& t) { return onTouchBegan(t); },
 //                             [this](const engine::KeyEvent& key) { onKeyReleased(key); });
@@ -56,9 +55,5 @@ void addMenuSceneListeners(engine::Node& scene, std::function<void(const engine:
 // moves and end. The key listener is added first.
 void addDialogListeners(engine::Node& layer, std::function<bool(const engine::Touch&)> onTouchBegan,
                         std::function<void(const engine::KeyEvent&)> onKeyReleased);
-
-// The background picture of a play scene and of the quit confirmation over it: "level_ML_sub_S.png" with
-// S = subLevel, except that main level 1 sub-levels 3 and 5 show the pictures of sub-levels 2 and 4.
-std::string levelBackgroundPicture(int mainLevel, int subLevel);
 
 } // namespace decor

@@ -2,7 +2,8 @@
 // begins at main level 1, sub-level 1.
 //
 //   MainLevel  1..8, set by the level select.
-//   SubLevel   1..count while a sub-level is played; count + 1 after the last one is completed.
+//   SubLevel   1..count while a sub-level is played; count + 1 after the last one is completed (the counts
+//              are levels/sub_levels.h's).
 //   CurScreen  1 title, 2 level select, 3 play (written by the scenes; read by the state dump).
 //   isBigScreen 1 when the screen is wider than 1.78 : 1, decided once at launch.
 #pragma once
@@ -11,14 +12,6 @@ extern int MainLevel;
 extern int SubLevel;
 extern int CurScreen;
 extern int isBigScreen;
-
-// Sub-levels of each main level (index 0 = main level 1).
-inline constexpr int kSubLevelCounts[8] = {5, 3, 2, 2, 1, 1, 2, 1};
-
-// Number of sub-levels of a main level, 0 outside 1..8.
-inline int subLevelCount(int mainLevel) {
-    return mainLevel >= 1 && mainLevel <= 8 ? kSubLevelCounts[mainLevel - 1] : 0;
-}
 
 // Resets the four variables to their start values (a cold start; used by tests).
 void resetGlobals();

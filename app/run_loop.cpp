@@ -231,7 +231,9 @@ void launchGame(const CommandLine& options) {
     if (options.start) {
         MainLevel = options.startMain;
         SubLevel = options.startSub;
-        app.setFirstScene([] { return std::unique_ptr<engine::Scene>(GamePlay::create()); });
+        app.setFirstScene([id = levels::SubLevelId{options.startMain, options.startSub}] {
+            return std::unique_ptr<engine::Scene>(GamePlay::create(id));
+        });
     }
     app.initGLContextAttrs();
     app.applicationDidFinishLaunching();

@@ -243,7 +243,9 @@ void measurePixels(bool print, const char* onlySub = nullptr) {
             std::sscanf(onlySub, "%d.%d", &only.startMain, &only.startSub);
             MainLevel = only.startMain;
             SubLevel = only.startSub;
-            app.setFirstScene([] { return std::unique_ptr<engine::Scene>(GamePlay::create()); });
+            app.setFirstScene([id = levels::SubLevelId{only.startMain, only.startSub}] {
+                return std::unique_ptr<engine::Scene>(GamePlay::create(id));
+            });
         }
         app.initGLContextAttrs();
         app.applicationDidFinishLaunching();

@@ -5,6 +5,7 @@
 
 #include "engine/actions.h"
 #include "engine/sprite.h"
+#include "levels/builders.h"
 #include "levels/level_builder_util.h"
 
 #include <cstddef>
@@ -85,7 +86,7 @@ constexpr HoleRow kObjects2[] = {
 static_assert(levels::rowsInTableOrder(kObjects2));
 static_assert(tagsWithin(kObjects2, std::size(kTargets2)));
 
-// --- Sub-level 3: objects of those shapes, on the background and targets of sub-level 2.
+// --- Sub-level 3: objects of those shapes, into the same holes (kTargets2).
 constexpr const char* kPictures3[] = {"LV_%d_Sub_2_S_1_%d.png", "LV_%d_Sub_2_S_2_%d.png",
                                       "LV_%d_Sub_2_S_3_%d.png"};  // by set
 constexpr HoleRow kObjects3[] = {
@@ -131,7 +132,7 @@ constexpr HoleRow kObjects4[] = {
 static_assert(levels::rowsInTableOrder(kObjects4));
 static_assert(tagsWithin(kObjects4, std::size(kTargets4)));
 
-// --- Sub-level 5: objects of those shapes, on the background of sub-level 4; target 2 stands 10 lower.
+// --- Sub-level 5: objects of those shapes, into the holes of sub-level 4; target 2 stands 10 lower.
 constexpr Offset kTargets5[] = {{260, -210}, {-210, 130}, {-210, -240}, {260, 140}};
 constexpr const char* kPictures5[] = {"LV_%d_Sub_3_S_1_%d.png", "LV_%d_Sub_3_S_2_%d.png",
                                       "LV_%d_Sub_3_S_3_%d.png", "LV_%d_Sub_3_S_4_%d.png"};  // by set
@@ -159,33 +160,32 @@ struct SubLevelLayout {
     std::span<const HoleRow> objects;
 };
 
-constexpr SubLevelLayout kLayouts[] = {
-    {kTargets1, kPictures1, kObjects1}, {kTargets2, kPictures2, kObjects2}, {kTargets2, kPictures3, kObjects3},
-    {kTargets4, kPictures4, kObjects4}, {kTargets5, kPictures5, kObjects5},
-};
-
-} // namespace
-
-void PlayField::createMainLevel1() {
-    if (subLevel < 1 || subLevel > static_cast<int>(std::size(kLayouts))) return;
-    const SubLevelLayout& layout = kLayouts[subLevel - 1];
-
-    levels::appendPoints(*this, targetPositions, layout.targets);
-    for (const HoleRow& r : layout.objects) startPositions.push_back(levels::at(*this, r.start));
+// Lays out one sub-level's targets and objects, then every object flies out from the centre to its home.
+void buildHoles(PlayField& g, const SubLevelLayout& layout) {
+    levels::appendPoints(g, g.targetPositions, layout.targets);
+    for (const HoleRow& r : layout.objects) g.startPositions.push_back(levels::at(g, r.start));
 
     for (const HoleRow& r : layout.objects) {
-        const std::string picture = levels::pictureName(layout.pictures[r.set - 1], mainLevel, r.n);
-        auto* object = addChild(engine::Sprite::create(picture));
-        dragObjects.push_back(object);
-        object->setPosition(startPositions[r.index]);
+        const std::string picture = levels::pictureName(layout.pictures[r.set - 1], g.mainLevel, r.n);
+        auto* object = g.addChild(engine::Sprite::create(picture));
+        g.dragObjects.push_back(object);
+        object->setPosition(g.startPositions[r.index]);
         object->setTag(r.tag);
         if (r.hidden) object->setScale(0);
     }
 
     // Entrance: every object flies out from the centre to its home, all together.
-    const engine::Vec2 c = centre();
-    for (std::size_t i = 0; i < dragObjects.size(); ++i) {
-        dragObjects[i]->setPosition(c);
-        dragObjects[i]->runAction(engine::sequence(engine::delay(0.2), engine::moveTo(0.3, startPositions[i])));
+    const engine::Vec2 c{g.winSize.width / 2, g.winSize.height / 2};
+    for (std::size_t i = 0; i < g.dragObjects.size(); ++i) {
+        g.dragObjects[i]->setPosition(c);
+        g.dragObjects[i]->runAction(engine::sequence(engine::delay(0.2), engine::moveTo(0.3, g.startPositions[i])));
     }
 }
+
+} // namespace
+
+void levels::buildCirclesAndSquares(PlayField& g) { buildHoles(g, {kTargets1, kPictures1, kObjects1}); }
+void levels::buildThreeShapes(PlayField& g) { buildHoles(g, {kTargets2, kPictures2, kObjects2}); }
+void levels::buildThreeShapeObjects(PlayField& g) { buildHoles(g, {kTargets2, kPictures3, kObjects3}); }
+void levels::buildFourShapes(PlayField& g) { buildHoles(g, {kTargets4, kPictures4, kObjects4}); }
+void levels::buildFourShapeObjects(PlayField& g) { buildHoles(g, {kTargets5, kPictures5, kObjects5}); }

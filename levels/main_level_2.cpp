@@ -5,6 +5,7 @@
 
 #include "engine/actions.h"
 #include "engine/sprite.h"
+#include "levels/builders.h"
 #include "levels/level_builder_util.h"
 
 #include <cstddef>
@@ -91,7 +92,9 @@ constexpr ColourRow kTrayObjects[] = {
 static_assert(levels::rowsInTableOrder(kTrayObjects));
 static_assert(oneTagPerSet(kTrayObjects, std::size(kTrayTargets)));
 
-void buildColourTrays(PlayField& g) {
+} // namespace
+
+void levels::buildColourTrays(PlayField& g) {
     auto* panel = levels::addDecor(g, "color_panel.png", {0, -870}, 0);
     panel->runAction(engine::moveTo(0.2, levels::at(g, {0, -440})));
 
@@ -102,6 +105,8 @@ void buildColourTrays(PlayField& g) {
         if (r.listed) levels::growIn(object, 0.3, 1.0f);
     }
 }
+
+namespace {
 
 // --- Sub-level 2: from the slide to the colour areas (tags 1 and 2 blue, 3 and 4 yellow) --------------------
 
@@ -133,7 +138,9 @@ constexpr ColourRow kSlideObjects[] = {
 static_assert(levels::rowsInTableOrder(kSlideObjects));
 static_assert(oneTagPerSet(kSlideObjects, std::size(kSlideTargets)));
 
-void buildSlideAreas(PlayField& g) {
+} // namespace
+
+void levels::buildSlideAreas(PlayField& g) {
     appendRows(g, kSlideObjects, kSlideTargets);
     for (const ColourRow& r : kSlideObjects) {
         auto* object = addObject(g, kSlidePictures, r, r.z);
@@ -141,6 +148,8 @@ void buildSlideAreas(PlayField& g) {
         if (r.listed) object->setScale(0);
     }
 }
+
+namespace {
 
 // --- Sub-level 3: colour dogs (tag 1 purple, 2 yellow) -----------------------------------------------------
 
@@ -179,7 +188,9 @@ constexpr ColourRow kDogObjects[] = {
 static_assert(levels::rowsInTableOrder(kDogObjects));
 static_assert(oneTagPerSet(kDogObjects, std::size(kDogTargets)));
 
-void buildColourDogs(PlayField& g) {
+} // namespace
+
+void levels::buildColourDogs(PlayField& g) {
     levels::addDecor(g, "pannel.png", {0, 410}, 0);
     levels::addDecor(g, "purple_DOG.png", {-365, -250}, 0);
     levels::addDecor(g, "yellow_dog.png", {300, -250}, 0);
@@ -190,15 +201,4 @@ void buildColourDogs(PlayField& g) {
     levels::markAllWaiting(g);
     for (const ColourRow& r : kDogObjects)
         if (r.listed) levels::popIn(g.dragObjects[static_cast<std::size_t>(r.index)], 0.2, 1.1f);
-}
-
-} // namespace
-
-void PlayField::createMainLevel2() {
-    switch (subLevel) {
-    case 1: buildColourTrays(*this); break;
-    case 2: buildSlideAreas(*this); break;
-    case 3: buildColourDogs(*this); break;
-    default: break;
-    }
 }

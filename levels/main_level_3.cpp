@@ -4,6 +4,7 @@
 
 #include "engine/actions.h"
 #include "engine/sprite.h"
+#include "levels/builders.h"
 #include "levels/level_builder_util.h"
 
 #include <iterator>
@@ -62,7 +63,9 @@ const BasketSet kBasketSets[] = {
 // Shown at the start, filling the five panel places: fruits 1 to 3, vegetables 4 and 5.
 const int kBasketFirstShown[] = {0, 1, 2, 13, 14};
 
-void buildBaskets(PlayField& g) {
+} // namespace
+
+void levels::buildBaskets(PlayField& g) {
     levels::appendPoints(g, g.slotPositions[0], kFruitBasketSlots);
     levels::appendPoints(g, g.slotPositions[1], kVegetableBasketSlots);
     appendSharedLists(g);
@@ -88,6 +91,8 @@ void buildBaskets(PlayField& g) {
         levels::popIn(object, 0.3, g.slotScales[object->tag() - 1][n]);
     }
 }
+
+namespace {
 
 // --- Sub-level 2: shadows ----------------------------------------------------------------------------------
 
@@ -118,7 +123,9 @@ const ShadowSet kShadowSets[] = {
 // ninth placement.
 const int kFirstScreen[] = {0, 1, 2, 3, 4, 9, 10, 11, 12};
 
-void buildShadows(PlayField& g) {
+} // namespace
+
+void levels::buildFruitShadows(PlayField& g) {
     levels::appendPoints(g, g.slotPositions[0], kFruitShadowPoints);
     levels::appendPoints(g, g.slotPositions[1], kVegetableShadowPoints);
     appendSharedLists(g);
@@ -146,15 +153,5 @@ void buildShadows(PlayField& g) {
     for (int i : kFirstScreen) {
         levels::growIn(g.dragObjects[i], 0.2, 1.0f);
         levels::growIn(g.shadowSprites[i], 0.2, 1.0f);
-    }
-}
-
-} // namespace
-
-void PlayField::createMainLevel3() {
-    switch (subLevel) {
-    case 1: buildBaskets(*this); break;
-    case 2: buildShadows(*this); break;
-    default: break;
     }
 }

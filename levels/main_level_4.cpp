@@ -5,6 +5,7 @@
 
 #include "engine/actions.h"
 #include "engine/sprite.h"
+#include "levels/builders.h"
 #include "levels/level_builder_util.h"
 
 #include <span>
@@ -94,7 +95,9 @@ void buildObjects(PlayField& g, std::span<const ObjectRow> rows, const SetPictur
     }
 }
 
-void buildSkyOrLand(PlayField& g) {
+} // namespace
+
+void levels::buildSkyOrLand(PlayField& g) {
     levels::appendObjectRows(g, kSkyLandObjects);
     levels::appendPoints(g, g.targetPositions, kSkyLandTargets);
     addPanel(g, {-1660, -50});
@@ -102,7 +105,7 @@ void buildSkyOrLand(PlayField& g) {
     buildObjects(g, kSkyLandObjects, pictures);
 }
 
-void buildShadows(PlayField& g) {
+void levels::buildAnimalShadows(PlayField& g) {
     levels::appendObjectRows(g, kShadowObjects);
     levels::appendPoints(g, g.targetPositions, kShadowTargets);
     levels::addDecor(g, "water_part_1.png", {0, -490}, 1);
@@ -110,14 +113,4 @@ void buildShadows(PlayField& g) {
     const SetPictures pictures[2] = {{"LV_%d_Sub_2_S_1_%d.png", "level_%d_Sub_2_S_1_shadow_%d.png"},
                                      {"LV_%d_Sub_2_S_2_%d.png", "level_%d_Sub_2_S_2_shadow_%d.png"}};
     buildObjects(g, kShadowObjects, pictures);
-}
-
-} // namespace
-
-void PlayField::createMainLevel4() {
-    switch (subLevel) {
-    case 1: buildSkyOrLand(*this); break;
-    case 2: buildShadows(*this); break;
-    default: break;
-    }
 }

@@ -5,6 +5,7 @@
 
 #include "engine/actions.h"
 #include "engine/sprite.h"
+#include "levels/builders.h"
 #include "levels/level_builder_util.h"
 
 #include <string>
@@ -44,7 +45,9 @@ const char* const kPondPictures[] = {"LV_%d_Sub_1_S_1_%d.png", "LV_%d_Sub_1_S_2_
 // Object 1 of each set is shown at the start.
 const int kPondFirstShown[] = {0, 8};
 
-void buildPonds(PlayField& g) {
+} // namespace
+
+void levels::buildPonds(PlayField& g) {
     levels::appendObjectRows(g, kPondObjects);
     levels::appendPoints(g, g.targetPositions, kPondTargets);
 
@@ -55,10 +58,4 @@ void buildPonds(PlayField& g) {
     }
     levels::markAllWaiting(g);
     for (int i : kPondFirstShown) levels::popIn(g.dragObjects[i], 0.3, 1.0f);
-}
-
-} // namespace
-
-void PlayField::createMainLevel5() {
-    if (subLevel == 1) buildPonds(*this);
 }

@@ -6,6 +6,7 @@
 
 #include "engine/actions.h"
 #include "engine/sprite.h"
+#include "levels/builders.h"
 #include "levels/level_builder_util.h"
 
 #include <iterator>
@@ -44,7 +45,9 @@ const char* const kVehiclePictures[] = {"LV_%d_Sub_1_S_1_%d.png", "LV_%d_Sub_1_S
 // Vehicles 1 and 2 of each set fill places A, B, C and D at the start.
 const int kVehiclesFirstShown[] = {0, 1, 6, 7};
 
-void buildVehicles(PlayField& g) {
+} // namespace
+
+void levels::buildVehicles(PlayField& g) {
     levels::appendObjectRows(g, kVehicleObjects);
     g.slotRotations[0].insert(g.slotRotations[0].end(), std::begin(kRoadVehicleRotations),
                               std::end(kRoadVehicleRotations));
@@ -63,10 +66,4 @@ void buildVehicles(PlayField& g) {
         const ObjectRow& r = kVehicleObjects[i];
         levels::popIn(object, 0.3, g.slotScales[r.set - 1][r.n - 1]);
     }
-}
-
-} // namespace
-
-void PlayField::createMainLevel6() {
-    if (subLevel == 1) buildVehicles(*this);
 }

@@ -8,6 +8,7 @@
 
 #include "engine/actions.h"
 #include "engine/sprite.h"
+#include "levels/builders.h"
 #include "levels/level_builder_util.h"
 
 #include <iterator>
@@ -53,7 +54,9 @@ const float kTrolleyScalesSet2[] = {0.8f, 0.8f, 0.8f, 0.8f, 0.8f};
 // One picture per set: the patterns take only the main level.
 const char* const kTrolleyPictures[] = {"LV_%d_Sub_1_S_1_1.png", "LV_%d_Sub_1_S_2_1.png"};
 
-void buildTrolley(PlayField& g) {
+} // namespace
+
+void levels::buildTrolley(PlayField& g) {
     levels::appendPoints(g, g.slotPositions[0], kTrolleySlotsSet1);
     levels::appendPoints(g, g.slotPositions[1], kTrolleySlotsSet2);
     g.slotScales[0].insert(g.slotScales[0].end(), std::begin(kTrolleyScalesSet1), std::end(kTrolleyScalesSet1));
@@ -75,6 +78,8 @@ void buildTrolley(PlayField& g) {
         levels::growIn(object, 0.3, 1.0f);
     }
 }
+
+namespace {
 
 // --- Sub-level 2: shelf ------------------------------------------------------------------------------------
 
@@ -98,7 +103,9 @@ const char* const kShelfPictures[] = {"LV_%d_Sub_2_S_1_%d.png", "LV_%d_Sub_2_S_2
 // Set-1 objects 1 and 2 and set-2 object 1 fill the three panel places at the start.
 const int kShelfFirstShown[] = {0, 1, 4};
 
-void buildShelf(PlayField& g) {
+} // namespace
+
+void levels::buildShelf(PlayField& g) {
     levels::appendObjectRows(g, kShelfObjects);
     levels::appendPoints(g, g.targetPositions, kShelfTargets);
 
@@ -118,15 +125,5 @@ void buildShelf(PlayField& g) {
     for (int i : kShelfFirstShown) {
         const ObjectRow& r = kShelfObjects[i];
         levels::popIn(g.dragObjects[i], 0.3, g.slotScales[r.set - 1][r.n - 1]);
-    }
-}
-
-} // namespace
-
-void PlayField::createMainLevel7() {
-    switch (subLevel) {
-    case 1: buildTrolley(*this); break;
-    case 2: buildShelf(*this); break;
-    default: break;
     }
 }

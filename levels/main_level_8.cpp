@@ -6,6 +6,7 @@
 
 #include "engine/actions.h"
 #include "engine/sprite.h"
+#include "levels/builders.h"
 #include "levels/level_builder_util.h"
 
 namespace {
@@ -36,7 +37,9 @@ const char* const kCategoryPictures[] = {"LV_%d_Sub_1_S_1_%d.png", "LV_%d_Sub_1_
 // Object 1 of each set is shown at the start.
 const int kCategoryFirstShown[] = {0, 5};
 
-void buildCategories(PlayField& g) {
+} // namespace
+
+void levels::buildCategories(PlayField& g) {
     levels::appendObjectRows(g, kCategoryObjects);
     levels::appendPoints(g, g.targetPositions, kCategoryTargets);
 
@@ -51,10 +54,4 @@ void buildCategories(PlayField& g) {
     }
     for (engine::Sprite* object : g.dragObjects) object->setScale(0);
     for (int i : kCategoryFirstShown) levels::growIn(g.dragObjects[i], 0.3, 1.0f);
-}
-
-} // namespace
-
-void PlayField::createMainLevel8() {
-    if (subLevel == 1) buildCategories(*this);
 }

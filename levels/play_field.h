@@ -1,13 +1,12 @@
-// PlayField: what the level builders lay out in a play scene, and the builders themselves. GamePlay (play/)
-// is a PlayField with the play on it: drag and drop, scoring, the panel, the voice and the hand; the builders
+// PlayField: what the level builders (levels/builders.h) lay out in a play scene, and the sub-level row it
+// is laid out for. GamePlay (play/) is a PlayField with the play on it: drag and drop, scoring, the panel, the voice and the hand; the builders
 // know nothing of those.
 //
-//   void PlayField::createMainLevel6() { if (subLevel == 1) buildVehicles(*this); }   // levels/main_level_6.cpp
-//   createLevel(mainLevel);                                                           // GamePlay's set-up
+//   spec->build(*this);   // GamePlay's set-up: the row's builder (levels/builders.h) lays out the field
 //
 // Drag-object conventions shared by the play code and the level builders:
 // - Object index: the position of a sprite in dragObjects; startPositions[i] is its home and, in the shadow
-//   sub-levels (main levels 3 and 4, sub-level 2), shadowSprites[i] is its shadow.
+//   sub-levels (the rows with shadows), shadowSprites[i] is its shadow.
 // - Tag t >= 1: the object's category and target, targetPositions[t-1] and the slot lists [t-1]. Tag -1 marks
 //   a placed object (main levels 2 to 8); main level 1 hides placed objects instead.
 // - Name: in main levels 2 to 8 the decimal text of n, the object's index within its category; read back as
@@ -20,6 +19,7 @@
 
 #include "engine/geometry.h"
 #include "engine/scene.h"
+#include "levels/sub_levels.h"
 
 #include <array>
 #include <vector>
@@ -31,7 +31,7 @@ class Sprite;
 class PlayField : public engine::Scene {
 public:
     // --- State (in declaration order; GamePlay's own follows) --------------------------------------------
-    // The scene's own level: MainLevel and SubLevel as the set-up found them.
+    // The scene's own sub-level, as it was created for.
     int mainLevel = 0;
     int subLevel = 0;
     engine::Size winSize;
@@ -45,20 +45,11 @@ public:
     std::array<std::vector<float>, 5> slotScales;
     std::array<std::vector<float>, 5> slotRotations;
 
-    // Main levels 3 and 4, sub-level 2: each object goes onto its own shadow; no markers are shown.
-    bool isShadowSubLevel() const { return (mainLevel == 3 || mainLevel == 4) && subLevel == 2; }
+    // The scene's sub-level row (levels/sub_levels.h); never null.
+    const levels::SubLevelSpec* spec = nullptr;
 
-    // --- Level builders (levels/main_level_N.cpp) --------------------------------------------------------
-    // Builds main level `level`'s content for subLevel (nothing for a level or sub-level out of range).
-    void createLevel(int level);
-    void createMainLevel1();
-    void createMainLevel2();
-    void createMainLevel3();
-    void createMainLevel4();
-    void createMainLevel5();
-    void createMainLevel6();
-    void createMainLevel7();
-    void createMainLevel8();
+    // Each object goes onto its own shadow; no markers are shown.
+    bool isShadowSubLevel() const { return spec->shadows; }
 
 protected:
     engine::Vec2 centre() const { return {winSize.width / 2, winSize.height / 2}; }

@@ -94,7 +94,7 @@ void GamePlay::changeScene() {
         stars[i]->runAction(sequence(delay(0.5 * i), scaleTo(0, 2.5f), show(), easeBackIn(scaleTo(0.3, 1.0f))));
     }
 
-    if (subLevel >= subLevelCount(mainLevel)) {  // the main level's last sub-level: there is no next
+    if (subLevel >= levels::subLevelCount(mainLevel)) {  // the main level's last sub-level: there is no next
         nextButton->setEnabled(false);
         nextButton->setOpacity(kDimmedOpacity);
     } else {
@@ -126,14 +126,14 @@ void GamePlay::btnPanelMenuCallBack(engine::Node*) {
 void GamePlay::btnRetryCallBack(engine::Node*) {
     CustomClass::ShowAdmobFullScreen();
     playSFX(kClickSound);
-    SubLevel = subLevel;
-    director().replaceScene(GamePlay::create());
+    reportProgress({mainLevel, subLevel});
+    director().replaceScene(GamePlay::create({mainLevel, subLevel}));
 }
 
 void GamePlay::btnNextCallBack(engine::Node*) {
     CustomClass::ShowAdmobFullScreen();
     playSFX(kClickSound);
-    director().replaceScene(GamePlay::create());
+    director().replaceScene(GamePlay::create({mainLevel, subLevel + 1}));
 }
 
 void GamePlay::onKeyReleased(const engine::KeyEvent& key) {

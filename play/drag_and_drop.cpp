@@ -2,8 +2,8 @@
 // release whether it landed on its target: in its target's zone (the outline the child sees), or in the drop
 // area of the target point outside every other target's zone. A wrong drop goes home with a soft "try again"
 // and a pulse of the right target's marker; a touch that is lost (cancelled, the quit confirmation pushed,
-// the app sent to the background) puts the object home quietly. The per-level differences come from
-// drop_variants.
+// the app sent to the background) puts the object home quietly. The per-level differences are the row's
+// (levels/sub_levels.h), run by drop_variants.
 #include "play/game_play.h"
 
 #include "engine/actions.h"
@@ -46,9 +46,8 @@ bool GamePlay::onTouchBegan(const engine::Touch& touch) {
     playSFX("ObjectPick.mp3");
     pickedIndex = found;
     engine::Sprite* object = dragObjects[found];
-    object->setScale(drag::kHeldScale);
+    object->setScale(spec->heldScale);
     object->setLocalZOrder(drag::kHeldZOrder);
-    if (mainLevel == 2 && subLevel == 3) object->setScale(drag::kHeldScaleMl2Sl3);
     return true;
 }
 
@@ -82,10 +81,10 @@ void GamePlay::onTouchEnded(const engine::Touch&) {
         sparkle->setPosition(landing);
         playVocal(t);
 
-        const drop::SnapAnimation& snap = drop::snapAnimationFor(mainLevel, subLevel);
+        const drop::SnapAnimation& snap = spec->snap;
         if (snap.zAtOnce != drop::kKeepZ) object->setLocalZOrder(snap.zAtOnce);
         object->runAction(drop::buildSnap(*this, p, snap));
-        drop::runAfterEffect(*this, p, drop::afterEffectFor(mainLevel, subLevel));
+        drop::runAfterEffect(*this, p, spec->after);
     } else {
         sendHome(p);
         playSFX(drag::kTryAgainSound);
@@ -109,7 +108,7 @@ void GamePlay::sendHome(int p) {
                                        engine::callFunc([this, object] {
                                            changeZOrder(object, drag::kZOrderAfterWrongDrop);
                                        })));
-    drop::restoreScaleAfterWrongDrop(*this, p, drop::wrongDropScaleFor(mainLevel, subLevel));
+    drop::restoreScaleAfterWrongDrop(*this, p, spec->wrongDropScale);
 }
 
 void GamePlay::changeZOrder(engine::Node* sprite, int z) { sprite->setLocalZOrder(z); }

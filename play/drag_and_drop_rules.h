@@ -2,8 +2,8 @@
 //
 //   engine::Rect area = drag::dropArea(targetPositions[t - 1]);   // where a drop of tag t counts
 //
-// A held object floats kHeldAboveFinger units above the finger at scale kHeldScale (kHeldScaleMl2Sl3 in main
-// level 2, sub-level 3) and z-order kHeldZOrder. The drop area of a target point (x, y) is not centred on it:
+// A held object floats kHeldAboveFinger units above the finger at its row's held scale and z-order
+// kHeldZOrder. The drop area of a target point (x, y) is not centred on it:
 // it reaches 150 to the left, 30 below and 150 above the point, and nothing to its right. Outside the shadow
 // sub-levels a drop counts when the held picture's centre is in its own target's zone, or when its box
 // meets the drop area and its centre is in no other target's zone (dropCounts).
@@ -14,8 +14,6 @@
 namespace drag {
 
 inline constexpr float kHeldAboveFinger = 120;
-inline constexpr float kHeldScale = 1.1f;
-inline constexpr float kHeldScaleMl2Sl3 = 1.2f;
 inline constexpr int kHeldZOrder = 100;
 inline constexpr int kSparkleZOrder = 110;
 inline constexpr double kReturnSeconds = 0.2;

@@ -10,76 +10,6 @@ namespace drop {
 
 namespace {
 
-// --- Snap animations: each row's beats run in sequence; a || b run in parallel; addScore follows. ---------
-
-constexpr SnapAnimation kSnapAnimations[] = {
-    // ML  SL        snap animation                                                         z at once
-    {1, kAnySub, {popTo(1.5f), settleTo(0.0f), wait(0.1f), toFarAway()}},
-    {2, 1,       {popTo(1.5f), jumpToSlot(250) || settleTo(1.0f), zToSlot()}},
-    {2, 2,       {moveToSlot() || settleTo(0.9f), zToSlot()}},
-    {2, 3,       {popTo(1.5f), moveToSlot() || settleTo(1.0f)},                             0},
-    {3, 1,       {jumpToSlot(100) || settleTo(0.9f), zToSlot()}},
-    {3, 2,       {popTo(1.5f) || spinBy(720), settleTo(1.0f), zTo(0)}},
-    {4, 1,       {moveToSlot() || settleTo(1.0f), zTo(0)}},
-    {4, 2,       {popTo(1.5f) || spinBy(720), settleTo(1.0f), zTo(0)}},
-    {5, kAnySub, {moveToSlot() || settleTo(1.0f), zTo(0)}},
-    {6, kAnySub, {moveToSlot() || settleTo(1.0f), zTo(0)}},
-    {7, 1,       {jumpToFreeSlot(100) || settleTo(0.9f), zTo(0)}},
-    {7, 2,       {moveToSlot() || settleTo(1.0f), zTo(1)}},
-    {8, kAnySub, {moveToSlot() || settleTo(1.0f), zTo(0)}},
-};
-constexpr SnapAnimation kCountOnly{};
-
-// --- After-effects ------------------------------------------------------------------------------------------
-
-// Main level 2, sub-level 1: placing object 0 shows object 1, and so on.
-constexpr ShownAfter kMl2Sl1Shown[] = {{0, 1}, {1, 4}, {2, 3}};
-// Main level 2, sub-level 2.
-constexpr ShownAfter kMl2Sl2Shown[] = {{0, 2}, {4, 3}, {6, 7}, {10, 9}, {12, 11}};
-
-constexpr AfterEffect kAfterEffects[] = {
-    // ML  SL        tag -1       next object shown                              shadow first
-    {1, 1,       kKeepTag,    partner(4)},
-    {1, 2,       kKeepTag,    partner(3)},
-    {1, 3,       kKeepTag,    partner(3)},
-    {1, 4,       kKeepTag,    noReveal()},
-    {1, 5,       kKeepTag,    noReveal()},
-    {2, 1,       kMarkPlaced, fixed(kMl2Sl1Shown, 1.0f)},
-    {2, 2,       kMarkPlaced, fixed(kMl2Sl2Shown, kRestingScale)},
-    {2, 3,       kMarkPlaced, random(23, 20, 1.1f)},
-    {3, 1,       kMarkPlaced, random(19, 15, kRestingScale)},
-    {3, 2,       kMarkPlaced, noReveal()},
-    {4, 1,       kMarkPlaced, random(11, 8, kRestingScale)},
-    {4, 2,       kMarkPlaced, random(13, 10, kRestingScale),                 kFadeShadowFirst},
-    {5, kAnySub, kMarkPlaced, noReveal()},
-    {6, kAnySub, kMarkPlaced, random(11, 8, kRestingScale)},
-    {7, 1,       kMarkPlaced, noReveal()},
-    {7, 2,       kMarkPlaced, random(7, 5, kRestingScale)},
-    {8, kAnySub, kMarkPlaced, noReveal()},
-};
-constexpr AfterEffect kNoAfterEffect{};
-
-// --- Wrong drops --------------------------------------------------------------------------------------------
-
-constexpr WrongDropScale kWrongDropScales[] = {
-    // ML  SL        scale after a wrong drop
-    {2, 2,       kRestingScale},
-    {3, 1,       kRestingScale},
-    {4, 1,       kRestingScale},
-    {4, 2,       kRestingScale},
-    {6, kAnySub, kRestingScale},
-    {7, 2,       kRestingScale},
-    {2, 3,       1.1f},
-};
-constexpr WrongDropScale kOtherWrongDrops{0, kAnySub, 1.0f};
-
-template <class Row, std::size_t N>
-const Row& rowFor(const Row (&rows)[N], const Row& otherwise, int ml, int sl) {
-    for (const Row& r : rows)
-        if (r.ml == ml && (r.sl == kAnySub || r.sl == sl)) return r;
-    return otherwise;
-}
-
 bool validIndex(const GamePlay& scene, int i) { return i >= 0 && i < static_cast<int>(scene.dragObjects.size()); }
 
 // slot list [t-1][n] when it exists.
@@ -129,8 +59,6 @@ engine::ActionPtr actionFor(Motion m, float value, const SnapTarget& s) {
 
 // --- Snap animations ----------------------------------------------------------------------------------------
 
-const SnapAnimation& snapAnimationFor(int ml, int sl) { return rowFor(kSnapAnimations, kCountOnly, ml, sl); }
-
 engine::ActionPtr buildSnap(GamePlay& scene, int p, const SnapAnimation& snap) {
     engine::Sprite* object = scene.dragObjects[p];
     const SnapTarget target{&scene, object, object->tag(), nameNumber(scene, p)};
@@ -163,8 +91,6 @@ engine::Vec2 firstFreeSlot(const GamePlay& scene, int t, int n) {
 }
 
 // --- After-effects ------------------------------------------------------------------------------------------
-
-const AfterEffect& afterEffectFor(int ml, int sl) { return rowFor(kAfterEffects, kNoAfterEffect, ml, sl); }
 
 void runAfterEffect(GamePlay& scene, int p, const AfterEffect& effect) {
     engine::Sprite* object = scene.dragObjects[p];
@@ -240,16 +166,12 @@ float restingScaleOf(const GamePlay& scene, int index) {
 
 // --- Wrong drops --------------------------------------------------------------------------------------------
 
-const WrongDropScale& wrongDropScaleFor(int ml, int sl) {
-    return rowFor(kWrongDropScales, kOtherWrongDrops, ml, sl);
-}
-
-void restoreScaleAfterWrongDrop(GamePlay& scene, int p, const WrongDropScale& rule) {
+void restoreScaleAfterWrongDrop(GamePlay& scene, int p, float scale) {
     engine::Sprite* object = scene.dragObjects[p];
-    if (rule.scale == kRestingScale) {
+    if (scale == kRestingScale) {
         object->runAction(engine::scaleTo(0, restingScaleOf(scene, p)));
     } else {
-        object->setScale(rule.scale);
+        object->setScale(scale);
     }
 }
 

@@ -1,9 +1,10 @@
 // GamePlay: the scene in which every sub-level is played. A fresh scene is built for every sub-level (level
-// select, Next, Retry); it reads MainLevel and SubLevel once while it is set up, into mainLevel and subLevel,
-// and every rule of the scene reads that copy. At completion it raises the global SubLevel to the next
-// sub-level for the panel's Next and the level select; Retry sets it back to the scene's own.
+// select, Next, Retry), created for the sub-level's id; every rule of the scene reads that sub-level's row
+// (levels/sub_levels.h). The scene writes no global: at completion it reports the next sub-level as the one
+// reached, and Retry its own, to the progress listener (linkLevelSelect makes that the process-wide
+// MainLevel and SubLevel, which the level select and the state dump read).
 //
-//   director.replaceScene(GamePlay::create());
+//   director.replaceScene(GamePlay::create({2, 3}));
 //
 // The state the level builders lay out, the drag-object conventions and the builders are PlayField's
 // (levels/play_field.h); GamePlay's own state follows it in declaration order.
@@ -13,6 +14,7 @@
 #include "levels/play_field.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,13 +29,17 @@ struct KeyEvent;
 
 class GamePlay : public PlayField {
 public:
-    // Builds the scene for the current MainLevel and SubLevel; null when set-up fails.
-    static std::unique_ptr<GamePlay> create();
-    // Lets the level select's buttons build play scenes (the level select cannot name this scene).
+    // Builds the scene for sub-level `id`; null when set-up fails. An id without a row builds a scene with
+    // no content (background, intro and panel only).
+    static std::unique_ptr<GamePlay> create(levels::SubLevelId id);
+    // Lets the level select's buttons build play scenes (the level select cannot name this scene), and has
+    // the sub-level a scene reports as reached written to MainLevel and SubLevel.
     static void linkLevelSelect();
+    // Where a play scene reports the sub-level reached (none: nobody is told).
+    using ProgressListener = std::function<void(levels::SubLevelId reached)>;
+    static void setProgressListener(ProgressListener listener);
 
     // --- State (in declaration order, after PlayField's) ----------------------------------------------------
-    std::array<std::vector<std::string>, 10> instructionTexts;
     int pickedIndex = -1;
     int placedCount = 0;
     engine::ColorLayer* dimLayer = nullptr;
@@ -46,7 +52,7 @@ public:
     int elapsedSeconds = 0;
 
     // --- Set-up ------------------------------------------------------------------------------------------
-    bool init();
+    bool init(levels::SubLevelId id);
     void createAllListener();
     // More-games button: ignored during the intro and while the panel shows; otherwise click and the more-apps
     // page, behind the grown-up's gate when it is on.
@@ -98,6 +104,8 @@ public:
     void describe(nlohmann::json& out, const engine::DumpContext& ctx) const override;
 
 private:
+    // Tells the progress listener, if any, that `reached` is the sub-level reached.
+    static void reportProgress(levels::SubLevelId reached);
     // The return of object p after a wrong drop or a lost touch: 0.2 s home, then z-order 1, and the
     // level's scale.
     void sendHome(int p);

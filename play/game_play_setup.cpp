@@ -16,6 +16,7 @@
 #include "engine/menu.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+#include "levels/sub_levels.h"
 #include "play/play_timer.h"
 #include "play/target_zones.h"
 #include "play/zone_outline.h"
@@ -24,26 +25,13 @@
 
 namespace {
 
-// instructionTexts[mainLevel - 1][subLevel - 1].
-const std::array<std::vector<std::string>, 8> kInstructionTexts = {{
-    {"Hey kids ! drag & drop shapes into the similar hole...",
-     "Hey kids ! drag & drop shapes into the similar hole...",
-     "Hey kids ! drag & drop objects into the similar hole...",
-     "Hey kids ! drag & drop shapes into the similar hole...",
-     "Hey kids ! drag & drop objects into the similar hole..."},
-    {"Hey kids ! drag & drop objects into the similar color tray...",
-     "Hey kids ! sort the objects from slide to same color area...",
-     "Hey kids ! drag & drop objects onto the similar color dog..."},
-    {"Hey kids ! put the fruits and vegetables into their respective basket...",
-     "Hey kids ! drag & drop fruits and vegetables into their respective shadow..."},
-    {"Hey kids ! pick birds and animals & arrange them in sky or land...",
-     "Hey kids ! drag & drop birds and animals into their respective shadow..."},
-    {"Hey kids ! drag & drop objects into their respective size pond..."},
-    {"Hey kids ! drag & drop vehicle into their respective place..."},
-    {"Hey kids ! drag & drop objects into their respective place...",
-     "Hey kids ! drag & drop objects into shelf..."},
-    {"Hey kids ! drag & drop objects into their respective category..."},
-}};
+// The row of an id that names no sub-level: nothing to build, say or show.
+constexpr levels::SubLevelSpec kNoSubLevel{};
+
+GamePlay::ProgressListener& progressListener() {
+    static GamePlay::ProgressListener listener;
+    return listener;
+}
 
 constexpr engine::Color4B kDimColour{0, 0, 0, 180};
 constexpr const char* kFont = "Comic_Book.ttf";
@@ -52,23 +40,35 @@ constexpr engine::Color4B kInstructionColour{70, 40, 20, 255};
 
 } // namespace
 
-std::unique_ptr<GamePlay> GamePlay::create() {
+std::unique_ptr<GamePlay> GamePlay::create(levels::SubLevelId id) {
     auto scene = std::make_unique<GamePlay>();
-    if (!scene->init()) return nullptr;
+    if (!scene->init(id)) return nullptr;
     return scene;
 }
 
 void GamePlay::linkLevelSelect() {
-    MainMenu::setPlaySceneFactory([]() -> std::unique_ptr<engine::Scene> { return create(); });
+    MainMenu::setPlaySceneFactory([](int ml) -> std::unique_ptr<engine::Scene> { return create({ml, 1}); });
+    setProgressListener([](levels::SubLevelId reached) {
+        MainLevel = reached.main;
+        SubLevel = reached.sub;
+    });
 }
 
-bool GamePlay::init() {
+void GamePlay::setProgressListener(ProgressListener listener) { progressListener() = std::move(listener); }
+
+void GamePlay::reportProgress(levels::SubLevelId reached) {
+    if (const ProgressListener& listener = progressListener()) listener(reached);
+}
+
+bool GamePlay::init(levels::SubLevelId id) {
     using namespace engine;
 
-    // 2. State: the level is read once, here.
+    // 2. State: the sub-level's row.
     CurScreen = 3;
-    mainLevel = MainLevel;
-    subLevel = SubLevel;
+    mainLevel = id.main;
+    subLevel = id.sub;
+    const levels::SubLevelSpec* row = levels::findSubLevel(id);
+    spec = row ? row : &kNoSubLevel;
     elapsedMinutes = elapsedSeconds = 0;
     winSize = Engine::get().director().winSize();
     placedCount = 0;
@@ -77,7 +77,7 @@ bool GamePlay::init() {
     const Vec2 C = centre();
 
     // 3, 4. Background and decoration strips.
-    decor::addDoubleBackground(*this, decor::levelBackgroundPicture(mainLevel, subLevel), winSize);
+    decor::addDoubleBackground(*this, levels::backgroundPicture(id), winSize);
     decor::addDecorationStrips(*this, winSize);
 
     // 5. The intro overlay.
@@ -99,14 +99,8 @@ bool GamePlay::init() {
         sequence(delay(1.4), easeBackOut(scaleTo(0.3, 1.5f)), callFunc([this] { playInstruction(); })));
 
     // 8. Instruction sentence inside the bubble.
-    for (std::size_t i = 0; i < kInstructionTexts.size(); ++i) instructionTexts[i] = kInstructionTexts[i];
-    std::string sentence;
-    if (mainLevel >= 1 && mainLevel <= 10) {
-        const auto& texts = instructionTexts[mainLevel - 1];
-        if (subLevel >= 1 && subLevel <= static_cast<int>(texts.size())) sentence = texts[subLevel - 1];
-    }
     const Size bubbleSize = bubble->contentSize();
-    auto label = Label::create(sentence, kFont, 35, {bubbleSize.width - 80, bubbleSize.height - 100},
+    auto label = Label::create(spec->instruction, kFont, 35, {bubbleSize.width - 80, bubbleSize.height - 100},
                                HAlign::Center, VAlign::Center);
     label->enableBold();
     label->setTextColor(kInstructionColour);
@@ -114,7 +108,7 @@ bool GamePlay::init() {
     bubble->addChild(std::move(label));
 
     // 9. Level content.
-    createLevel(mainLevel);
+    if (spec->build) spec->build(*this);
 
     // The target zones' outlines, for a developer checking them against the art.
     if (zones::outlined()) addChild(ZoneOutline::create(*this), ZoneOutline::kZOrder);

@@ -1,5 +1,7 @@
 #include "play/target_zones.h"
 
+#include "levels/sub_levels.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -212,7 +214,9 @@ int SubLevelZones::targetAt(Vec2 p) const {
 const SubLevelZones& forSubLevel(int mainLevel, int subLevel) {
     static const SubLevelZones none{};
     const auto& all = gameZones();
-    auto it = all.find(std::to_string(mainLevel) + "." + std::to_string(subLevel));
+    const levels::SubLevelId id{mainLevel, subLevel};
+    const levels::SubLevelSpec* row = levels::findSubLevel(id);
+    auto it = all.find((row ? row->background : id).text());
     return it == all.end() ? none : it->second;
 }
 
@@ -224,8 +228,7 @@ std::vector<std::pair<std::string, SubLevelZones>> parse(const std::string& text
     std::vector<std::pair<std::string, SubLevelZones>> out;
     const json& subLevels = doc.at("subLevels");
     for (const auto& [key, spec] : subLevels.items()) {
-        const json& source = spec.contains("sameAs") ? subLevels.at(spec.at("sameAs").get<std::string>()) : spec;
-        out.emplace_back(key, subLevelOf(source, field));
+        out.emplace_back(key, subLevelOf(spec, field));
     }
     return out;
 }

@@ -29,8 +29,8 @@ void GamePlay::handAction() {
     // The hand demonstrates the first object's move; a scene without objects or targets has nothing to show.
     if (!dragObjects.empty() && !targetPositions.empty()) {
         Vec2 d = targetPositions[0];
-        if (isShadowSubLevel() && !slotPositions[0].empty()) d = slotPositions[0][0];
-        else if (mainLevel == 2 && subLevel == 1 && targetPositions.size() > 1) d = targetPositions[1];
+        if (spec->hand == levels::HandTarget::FirstSlot && !slotPositions[0].empty()) d = slotPositions[0][0];
+        else if (spec->hand == levels::HandTarget::SecondTarget && targetPositions.size() > 1) d = targetPositions[1];
 
         const Vec2 s = dragObjects[0]->position();
         const Vec2 from{s.x, s.y - kHandBelowPoint};

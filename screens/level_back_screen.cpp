@@ -8,6 +8,7 @@
 #include "engine/director.h"
 #include "engine/engine.h"
 #include "engine/sprite.h"
+#include "levels/sub_levels.h"
 #include "screens/grown_up_gate.h"
 #include "screens/main_menu.h"
 
@@ -31,7 +32,7 @@ bool LevelBackScreen::init() {
 
     const Size winSize = Engine::get().director().winSize();
     const Vec2 c{winSize.width / 2, winSize.height / 2};
-    decor::addDoubleBackground(*this, decor::levelBackgroundPicture(MainLevel, SubLevel), winSize);
+    decor::addDoubleBackground(*this, levels::backgroundPicture({MainLevel, SubLevel}), winSize);
     decor::addDecorationStrips(*this, winSize);
 
     auto place = [this, c](const char* picture, Vec2 offset) {

@@ -91,7 +91,7 @@ void MainMenu::btnLevelSelectCallback(Node* sender) {
     playSFX(kClickSound);
     MainLevel = sender->tag();
     SubLevel = 1;
-    if (const PlaySceneFactory& play = playSceneFactory()) Engine::get().director().replaceScene(play());
+    if (const PlaySceneFactory& play = playSceneFactory()) Engine::get().director().replaceScene(play(MainLevel));
 }
 
 void MainMenu::setPlaySceneFactory(PlaySceneFactory factory) { playSceneFactory() = std::move(factory); }

@@ -34,7 +34,8 @@ public:
     // How a level button builds the play scene. The play scene sits above the screens (its panel and its quit
     // confirmation lead here), so the level select does not name it: GamePlay::linkLevelSelect() sets the
     // factory, called by the app shell at launch and by the tests' engine. Unset, a level button only clicks.
-    using PlaySceneFactory = std::function<std::unique_ptr<engine::Scene>()>;
+    // The factory builds the play scene of the main level's first sub-level.
+    using PlaySceneFactory = std::function<std::unique_ptr<engine::Scene>(int mainLevel)>;
     static void setPlaySceneFactory(PlaySceneFactory factory);
     // Home button: click, new title scene.
     void menuCloseCallback(engine::Node* sender);

@@ -1,8 +1,8 @@
 """Target zones, read from levels/target_zones.json (the file the game compiles in).
 
-Usage: `zones.of("2.1")` gives the sub-level's zone entries in file order (a "sameAs" sub-level gives
-those of its twin); `zones.rect("7.2", 1)` the first rect of target 1 as (x0, y0, x1, y1) before it is
-grown; `zones.entry("5.1", 2)` the first entry of target 2. Coordinates are design offsets from the
+Usage: `zones.of("2.1")` gives the zone entries of a sub-level's background in file order;
+`zones.rect("7.2", 1)` the first rect of target 1 as (x0, y0, x1, y1) before it is grown;
+`zones.entry("5.1", 2)` the first entry of target 2. Coordinates are design offsets from the
 picture centre, y up, as the level tables write them.
 """
 
@@ -17,10 +17,7 @@ with open(os.path.join(HERE, SOURCE), encoding="utf-8") as _f:
 
 
 def of(sub_level):
-    spec = DATA["subLevels"][sub_level]
-    if "sameAs" in spec:
-        spec = DATA["subLevels"][spec["sameAs"]]
-    return spec.get("zones", [])
+    return DATA["subLevels"][sub_level].get("zones", [])
 
 
 def entry(sub_level, target, key=None):

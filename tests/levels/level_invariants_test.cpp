@@ -191,7 +191,7 @@ TEST_P(LevelInvariantsTest, ZonesAndRevealsHoldAfterSetUp) {
 
     // A random reveal draws only while fewer than `stop` placements are counted: more objects waiting than
     // that would leave some hidden for good.
-    const drop::AfterEffect& after = drop::afterEffectFor(c.ml, c.sl);
+    const drop::AfterEffect& after = levels::findSubLevel({c.ml, c.sl})->after;
     if (after.reveal.kind == drop::Reveal::Random) {
         int waiting = 0;
         for (int i = 0; i < count(); ++i) waiting += object(i)->tag() != -1 && object(i)->opacity() != 255 ? 1 : 0;
@@ -216,7 +216,7 @@ class OutOfRangeSubLevelTest : public LevelFixture {};
 // intro, panel) and reaches the end of its intro with empty lists and no hand.
 TEST_F(OutOfRangeSubLevelTest, BuildsNothingAndStillRuns) {
     for (int ml = 1; ml <= 8; ++ml) {
-        for (int sl : {0, subLevelCount(ml) + 1}) {
+        for (int sl : {0, levels::subLevelCount(ml) + 1}) {
             SCOPED_TRACE("ML" + std::to_string(ml) + " SL" + std::to_string(sl));
             GamePlay& g = start(ml, sl);
             frames(kPastIntroFrames);  // past the end of the intro

@@ -202,7 +202,7 @@ TEST_F(BackgroundEdgesTest, UpperPictureReachesBothEdgesOnEveryShape) {
             SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h) + " ML" + std::to_string(ml));
             restart(shape.w, shape.h);
             start(ml, 1);
-            const std::string picture = decor::levelBackgroundPicture(ml, 1);
+            const std::string picture = levels::backgroundPicture({ml, 1});
             engine::Sprite* upper = nullptr;
             engine::Sprite* stretched = nullptr;
             for (engine::Node* child : scene().children()) {

@@ -41,7 +41,7 @@ protected:
     std::vector<Vec2> shadowProbes(int i) {
         const Vec2 s = scene().shadowSprites.at(static_cast<std::size_t>(i))->position();
         const engine::Size size = object(i)->contentSize();
-        const float dx = size.width * drag::kHeldScale / 2 - kInset, dy = size.height * drag::kHeldScale / 2 - kInset;
+        const float dx = size.width * drop::kHeldScale / 2 - kInset, dy = size.height * drop::kHeldScale / 2 - kInset;
         return {{s.x + dx, s.y}, {s.x - dx, s.y}, {s.x, s.y + dy}, {s.x, s.y - dy}};
     }
     int edgePasses() const {

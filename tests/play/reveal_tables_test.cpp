@@ -18,6 +18,7 @@ protected:
         GamePlay* g = scene.get();
         g->mainLevel = MainLevel;  // the level, read as set-up reads it
         g->subLevel = SubLevel;
+        g->spec = levels::findSubLevel({MainLevel, SubLevel});
         g->winSize = director().winSize();
         for (int i = 0; i < count; ++i) {
             auto* o = g->addChild(engine::Sprite::create("object.png"));
@@ -109,7 +110,7 @@ TEST_F(RevealTablesTest, ARevealedObjectTakesTheHomeThePlacedOneLeft) {
         wait(*g, 3);  // the only waiting object: resting scale 0.8
         g->dragObjects[1]->setPosition({500, 500});  // object 1 has just been dropped on its target
 
-        drop::runAfterEffect(*g, 1, drop::afterEffectFor(c.ml, c.sl));
+        drop::runAfterEffect(*g, 1, levels::findSubLevel({c.ml, c.sl})->after);
         EXPECT_EQ(g->dragObjects[1]->tag(), -1);
         engine::Sprite* shown = g->dragObjects[3];
         EXPECT_EQ(shown->opacity(), 255);
@@ -128,7 +129,7 @@ TEST_F(RevealTablesTest, MainLevel4Sub2FadesTheShadowThenRevealsAtRandom) {
     GamePlay* g = bare(6, 6);
     wait(*g, 2);
     std::srand(7);
-    drop::runAfterEffect(*g, 0, drop::afterEffectFor(4, 2));
+    drop::runAfterEffect(*g, 0, levels::findSubLevel({4, 2})->after);
     EXPECT_EQ(g->dragObjects[2]->opacity(), 255);
     frames(30);
     EXPECT_EQ(g->shadowSprites[0]->opacity(), 255);
@@ -155,7 +156,7 @@ TEST_F(RevealTablesTest, MainLevel2ShowsTheFixedNextObject) {
         GamePlay* g = bare(13);
         for (int i = 0; i < 13; ++i)
             if (i != c.placed) g->dragObjects[i]->setScale(0);
-        drop::runAfterEffect(*g, c.placed, drop::afterEffectFor(2, c.sl));
+        drop::runAfterEffect(*g, c.placed, levels::findSubLevel({2, c.sl})->after);
         frames(12);
         for (int i = 0; i < 13; ++i) {
             if (i == c.placed) continue;

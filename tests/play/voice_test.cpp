@@ -15,6 +15,12 @@ protected:
         EXPECT_EQ(effects.size(), before + 1);
         return effects.back().file;
     }
+    // The row of ml.sl, or one that says nothing where there is no such sub-level.
+    static const levels::SubLevelSpec* rowOf(int ml, int sl) {
+        static const levels::SubLevelSpec none{};
+        const levels::SubLevelSpec* row = levels::findSubLevel({ml, sl});
+        return row ? row : &none;
+    }
 };
 
 TEST_F(VoiceTest, PlayVocalSpeaksTheWordOfTheTagInTheLevel) {
@@ -30,8 +36,8 @@ TEST_F(VoiceTest, PlayVocalSpeaksTheWordOfTheTagInTheLevel) {
         {2, 1, 2, "Purple_Color.mp3"},    {2, 2, 2, "Blue_Color.mp3"},      {2, 2, 4, "Yellow_Color.mp3"},
         {2, 3, 1, "Purple_Color.mp3"},    {2, 3, 3, ""},                    {3, 1, 1, "Fruits.mp3"},
         {3, 2, 2, "Vegetables.mp3"},      {4, 1, 1, "animal.mp3"},          {4, 2, 2, "bird.mp3"},
-        {5, 1, 1, "BigObject.mp3"},       {5, 2, 2, "smallobject.mp3"},     {6, 1, 1, "roadvehicles.mp3"},
-        {6, 2, 2, "airvehicles.mp3"},     {7, 1, 1, ""},                    {8, 1, 2, ""},
+        {5, 1, 1, "BigObject.mp3"},       {5, 1, 2, "smallobject.mp3"},     {6, 1, 1, "roadvehicles.mp3"},
+        {6, 1, 2, "airvehicles.mp3"},     {7, 1, 1, ""},                    {8, 1, 2, ""},
         {1, 1, 0, ""},                    {1, 4, -1, ""},                   {1, 4, 5, ""},
         {3, 3, 1, ""},                    {9, 1, 1, ""},
     };
@@ -40,6 +46,7 @@ TEST_F(VoiceTest, PlayVocalSpeaksTheWordOfTheTagInTheLevel) {
         SCOPED_TRACE(testing::Message() << c.ml << "." << c.sl << " tag " << c.tag);
         g.mainLevel = c.ml;
         g.subLevel = c.sl;
+        g.spec = rowOf(c.ml, c.sl);
         EXPECT_EQ(played([&] { g.playVocal(c.tag); }), c.file);
     }
 }
@@ -62,6 +69,7 @@ TEST_F(VoiceTest, PlayInstructionFollowsTheRuleOfEachLevel) {
         SCOPED_TRACE(testing::Message() << c.ml << "." << c.sl);
         g.mainLevel = c.ml;
         g.subLevel = c.sl;
+        g.spec = rowOf(c.ml, c.sl);
         EXPECT_EQ(played([&] { g.playInstruction(); }), c.file);
     }
 }

@@ -80,7 +80,7 @@ TEST_F(DecorTest, EveryFrontEndSceneDrawsBackgroundThenStripsBeneathTheRest) {
     const Case cases[] = {
         {"title", [this] { return run(HelloWorld::create()); }, "mainBg.png"},
         {"level select", [this] { return run(MainMenu::create()); }, "level_bg.png"},
-        {"play", [this] { return run(GamePlay::create()); }, "level_2_sub_1.png"},
+        {"play", [this] { return run(GamePlay::create({MainLevel, SubLevel})); }, "level_2_sub_1.png"},
         {"quit confirmation",
          [this]() -> engine::Node* {
              auto* scene = run(LevelBackScreen::createScene());
@@ -157,7 +157,7 @@ TEST(LevelBackgroundPicture, MainLevelOneReusesSubLevelsTwoAndFour) {
     const Case cases[] = {{1, 1, "level_1_sub_1.png"}, {1, 2, "level_1_sub_2.png"}, {1, 3, "level_1_sub_2.png"},
                           {1, 4, "level_1_sub_4.png"}, {1, 5, "level_1_sub_4.png"}, {2, 3, "level_2_sub_3.png"},
                           {7, 2, "level_7_sub_2.png"}, {3, 2, "level_3_sub_2.png"}};
-    for (const Case& c : cases) EXPECT_EQ(decor::levelBackgroundPicture(c.ml, c.sl), c.picture) << c.ml << "." << c.sl;
+    for (const Case& c : cases) EXPECT_EQ(levels::backgroundPicture({c.ml, c.sl}), c.picture) << c.ml << "." << c.sl;
 }
 
 } // namespace

@@ -38,7 +38,7 @@ public:
     engine::Vec2 showPlayFrame() {
         MainLevel = 2;
         SubLevel = 1;
-        play_ = run(GamePlay::create());
+        play_ = run(GamePlay::create({MainLevel, SubLevel}));
         seconds(8.0);  // past the intro
         return frameMorePoint();
     }

@@ -195,7 +195,7 @@ protected:
         std::srand(1);
         MainLevel = 1;
         SubLevel = 1;
-        GamePlay* play = run(GamePlay::create());
+        GamePlay* play = run(GamePlay::create({MainLevel, SubLevel}));
         seconds(10.0);  // past the 7.1 s intro: listeners, hand and timer are running
         return play;
     }

@@ -23,7 +23,7 @@ engine::Assets& assets() { return engine::Engine::get().assets(); }
 std::unique_ptr<GamePlay> playScene(int mainLevel, int subLevel) {
     MainLevel = mainLevel;
     SubLevel = subLevel;
-    return GamePlay::create();
+    return GamePlay::create({mainLevel, subLevel});
 }
 
 } // namespace
