@@ -1,6 +1,7 @@
 #include "app/app_shell.h"
 
 #include "ads/ads.h"
+#include "app/decor.h"
 #include "app/globals.h"
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -64,7 +65,7 @@ bool AppShell::applicationDidFinishLaunching() {
 
     // 3. No on-screen frame statistics (F3 shows them for a developer, in the game's font).
     director.setDisplayStats(false);
-    director.setStatsFont("Comic_Book.ttf");
+    director.setStatsFont(decor::kFont);
 
     // 4. 60 frames per second.
     director.setAnimationInterval(kFrameInterval);

@@ -2,6 +2,8 @@
 
 #include "app/globals.h"
 #include "engine/actions.h"
+#include "engine/director.h"
+#include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/node.h"
 #include "engine/sprite.h"
@@ -39,6 +41,18 @@ StripPair addDecorationStrips(engine::Node& parent, engine::Size winSize, int zO
         strips.right->runAction(engine::moveTo(0.5, {w + 60, midY}));
     }
     return strips;
+}
+
+void addScenery(engine::Node& parent, const std::string& picture, engine::Size winSize) {
+    addDoubleBackground(parent, picture, winSize);
+    addDecorationStrips(parent, winSize);
+}
+
+engine::Size openScreen(engine::Node& scene, int screen, const std::string& background) {
+    CurScreen = screen;
+    const engine::Size winSize = engine::Engine::get().director().winSize();
+    addScenery(scene, background, winSize);
+    return winSize;
 }
 
 void addMenuSceneListeners(engine::Node& scene, std::function<void(const engine::KeyEvent&)> onKeyReleased) {

@@ -1,6 +1,8 @@
-// Scenery shared by the title, level select, play and quit confirmation scenes, the listeners of the title
-// and the level select, and those of the dialog layers.
+// Scenery shared by the title, level select, play and quit confirmation scenes, the opening those scenes
+// share, the game's font, the listeners of the title and the level select, and those of the dialog layers.
 //
+//   std::unique_ptr<HelloWorld> HelloWorld::create() { return decor::createInitialised<HelloWorld>(); }
+//   winSize = decor::openScreen(*this, kTitleScreen, "mainBg.png");   // first thing in init()
 //   decor::addDoubleBackground(*this, "mainBg.png", winSize);
 //   decor::addDecorationStrips(*this, winSize);
 //   decor::addMenuSceneListeners(*this, [this](const engine::KeyEvent& key) { onKeyReleased(key); });
@@ -19,7 +21,9 @@
 #include "engine/geometry.h"
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace engine {
 class Node;
@@ -31,6 +35,17 @@ struct Touch;
 namespace decor {
 
 inline constexpr const char* kStripPicture = "Yello_LineBG.png";
+
+// The one font of every text the game shows.
+inline constexpr const char* kFont = "Comic_Book.ttf";
+
+// A new scene of type S set up by its init(args...); null when init fails.
+template <class S, class... Args>
+std::unique_ptr<S> createInitialised(Args&&... args) {
+    auto scene = std::make_unique<S>();
+    if (!scene->init(std::forward<Args>(args)...)) return nullptr;
+    return scene;
+}
 
 struct BackgroundPair {
     engine::Sprite* stretched = nullptr;  // width scale 1.2, drawn first
@@ -45,6 +60,13 @@ struct StripPair {
 BackgroundPair addDoubleBackground(engine::Node& parent, const std::string& picture, engine::Size winSize,
                                    int zOrder = 0);
 StripPair addDecorationStrips(engine::Node& parent, engine::Size winSize, int zOrder = 0);
+
+// The scenery of a screen: the double background of `picture`, then the decoration strips, at z-order 0.
+void addScenery(engine::Node& parent, const std::string& picture, engine::Size winSize);
+
+// The opening of the title, the level select and the play scene: CurScreen = screen, then the scenery of
+// `background` at the director's window size, which it returns.
+engine::Size openScreen(engine::Node& scene, int screen, const std::string& background);
 
 // The listeners of the title and the level select: a touch listener that claims every touch and ignores its
 // moves and end, and a key listener that hands each key release to `onKeyReleased`.

@@ -8,6 +8,11 @@
 //   isBigScreen 1 when the screen is wider than 1.78 : 1, decided once at launch.
 #pragma once
 
+// The values of CurScreen.
+inline constexpr int kTitleScreen = 1;
+inline constexpr int kLevelSelectScreen = 2;
+inline constexpr int kPlayScreen = 3;
+
 extern int MainLevel;
 extern int SubLevel;
 extern int CurScreen;

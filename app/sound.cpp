@@ -4,9 +4,18 @@
 #include "engine/engine.h"
 #include "engine/store.h"
 
-bool isVoiceOn() { return engine::Engine::get().store().getBool(kVoiceKey, true); }
+namespace {
 
-bool isMusicOn() { return engine::Engine::get().store().getBool(kMusicKey, true); }
+// A sound setting that was never stored reads as on.
+constexpr bool kSoundSettingDefault = true;
+
+bool soundSetting(const char* key) { return engine::Engine::get().store().getBool(key, kSoundSettingDefault); }
+
+} // namespace
+
+bool isVoiceOn() { return soundSetting(kVoiceKey); }
+
+bool isMusicOn() { return soundSetting(kMusicKey); }
 
 void playSFX(const std::string& name) {
     if (isVoiceOn()) engine::Engine::get().audio().playEffect(name, false, 1.0f, 0.0f, 1.0f);

@@ -1,10 +1,10 @@
 // Label: text in a TrueType font, rendered once per change and drawn like a picture.
 //
-//   auto l = Label::create("Level Completed", "Comic_Book.ttf", 160);
+//   auto l = Label::create("Level Completed", "Font.ttf", 160);
 //   l->setTextColor({255, 140, 0, 255});
 //   l->enableBold();
 //   l->enableOutline({255, 255, 255, 255}, 6);
-//   auto box = Label::create(text, "Comic_Book.ttf", 35, {400, 200}, HAlign::Center, VAlign::Center);
+//   auto box = Label::create(text, "Font.ttf", 35, {400, 200}, HAlign::Center, VAlign::Center);
 //
 // With a text box the content size is the box and the text wraps inside it; without one the content size is
 // the rendered text's extent. Anchor (0.5, 0.5). A font that cannot be loaded is reported once like a missing

@@ -34,17 +34,12 @@ GamePlay::ProgressListener& progressListener() {
 }
 
 constexpr engine::Color4B kDimColour{0, 0, 0, 180};
-constexpr const char* kFont = "Comic_Book.ttf";
 // Dark text, readable on the light chat bubble.
 constexpr engine::Color4B kInstructionColour{70, 40, 20, 255};
 
 } // namespace
 
-std::unique_ptr<GamePlay> GamePlay::create(levels::SubLevelId id) {
-    auto scene = std::make_unique<GamePlay>();
-    if (!scene->init(id)) return nullptr;
-    return scene;
-}
+std::unique_ptr<GamePlay> GamePlay::create(levels::SubLevelId id) { return decor::createInitialised<GamePlay>(id); }
 
 void GamePlay::linkLevelSelect() {
     MainMenu::setPlaySceneFactory([](int ml) -> std::unique_ptr<engine::Scene> { return create({ml, 1}); });
@@ -63,22 +58,17 @@ void GamePlay::reportProgress(levels::SubLevelId reached) {
 bool GamePlay::init(levels::SubLevelId id) {
     using namespace engine;
 
-    // 2. State: the sub-level's row.
-    CurScreen = 3;
+    // 2-4. The screen, its background and decoration strips; the state: the sub-level's row.
+    winSize = decor::openScreen(*this, kPlayScreen, levels::backgroundPicture(id));
     mainLevel = id.main;
     subLevel = id.sub;
     const levels::SubLevelSpec* row = levels::findSubLevel(id);
     spec = row ? row : &kNoSubLevel;
     elapsedMinutes = elapsedSeconds = 0;
-    winSize = Engine::get().director().winSize();
     placedCount = 0;
     pickedIndex = -1;
     const float W = winSize.width, H = winSize.height;
     const Vec2 C = centre();
-
-    // 3, 4. Background and decoration strips.
-    decor::addDoubleBackground(*this, levels::backgroundPicture(id), winSize);
-    decor::addDecorationStrips(*this, winSize);
 
     // 5. The intro overlay.
     dimLayer = addChild(ColorLayer::create(kDimColour), 150);
@@ -100,7 +90,7 @@ bool GamePlay::init(levels::SubLevelId id) {
 
     // 8. Instruction sentence inside the bubble.
     const Size bubbleSize = bubble->contentSize();
-    auto label = Label::create(spec->instruction, kFont, 35, {bubbleSize.width - 80, bubbleSize.height - 100},
+    auto label = Label::create(spec->instruction, decor::kFont, 35, {bubbleSize.width - 80, bubbleSize.height - 100},
                                HAlign::Center, VAlign::Center);
     label->enableBold();
     label->setTextColor(kInstructionColour);

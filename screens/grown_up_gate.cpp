@@ -23,7 +23,6 @@ namespace {
 
 int liveGates = 0;
 
-constexpr const char* kFont = "Comic_Book.ttf";
 constexpr const char* kDigitWords[10] = {"zero", "one", "two",   "three", "four",
                                          "five", "six", "seven", "eight", "nine"};
 
@@ -92,12 +91,12 @@ bool GrownUpGate::init() {
     panelSprite->setPosition(c);
     addChild(Sprite::create("gate_grownup.png"))->setPosition(c + kGrownUpOffset);
 
-    auto ask = Label::create("Grown-ups, tap these numbers:", kFont, 44);
+    auto ask = Label::create("Grown-ups, tap these numbers:", decor::kFont, 44);
     ask->setTextColor(kAskColour);
     ask->setPosition(c + kAskOffset);
     addChild(std::move(ask));
 
-    auto codeText = Label::create("", kFont, 64);
+    auto codeText = Label::create("", decor::kFont, 64);
     codeText->setTextColor(kCodeColour);
     codeText->enableBold();
     codeText->setPosition(c + kCodeOffset);

@@ -37,21 +37,13 @@ Sprite* badgeOf(Node* sender) {
 
 } // namespace
 
-std::unique_ptr<HelloWorld> HelloWorld::create() {
-    auto scene = std::make_unique<HelloWorld>();
-    if (!scene->init()) return nullptr;
-    return scene;
-}
+std::unique_ptr<HelloWorld> HelloWorld::create() { return decor::createInitialised<HelloWorld>(); }
 
 bool HelloWorld::init() {
-    CurScreen = 1;
-    winSize = Engine::get().director().winSize();
+    winSize = decor::openScreen(*this, kTitleScreen, "mainBg.png");
     const float w = winSize.width;
     const float h = winSize.height;
     const Vec2 c{w / 2, h / 2};
-
-    decor::addDoubleBackground(*this, "mainBg.png", winSize);
-    decor::addDecorationStrips(*this, winSize);
 
     addChild(Sprite::create("sunrise_2.png"))->setPosition(c + Vec2{0, 100});
 
@@ -117,7 +109,7 @@ void HelloWorld::btnPlayCallback(Node* sender) {
 void HelloWorld::btnSfxCallback(Node* sender) {
     KeyValueStore& store = Engine::get().store();
     Sprite* badge = badgeOf(sender);
-    if (store.getBool(kVoiceKey, true)) {
+    if (isVoiceOn()) {
         store.setBool(kVoiceKey, false);
         if (badge) badge->setTexture("soundoff.png");
     } else {
@@ -131,7 +123,7 @@ void HelloWorld::btnMusicCallback(Node* sender) {
     KeyValueStore& store = Engine::get().store();
     Audio& audio = Engine::get().audio();
     Sprite* badge = badgeOf(sender);
-    if (store.getBool(kMusicKey, true)) {
+    if (isMusicOn()) {
         store.setBool(kMusicKey, false);
         if (badge) badge->setTexture("musicoff.png");
         audio.stopBackgroundMusic(false);

@@ -32,8 +32,7 @@ bool LevelBackScreen::init() {
 
     const Size winSize = Engine::get().director().winSize();
     const Vec2 c{winSize.width / 2, winSize.height / 2};
-    decor::addDoubleBackground(*this, levels::backgroundPicture({MainLevel, SubLevel}), winSize);
-    decor::addDecorationStrips(*this, winSize);
+    decor::addScenery(*this, levels::backgroundPicture({MainLevel, SubLevel}), winSize);
 
     auto place = [this, c](const char* picture, Vec2 offset) {
         auto* sprite = addChild(Sprite::create(picture));

@@ -27,21 +27,13 @@ MainMenu::PlaySceneFactory& playSceneFactory() {
 
 } // namespace
 
-std::unique_ptr<MainMenu> MainMenu::create() {
-    auto scene = std::make_unique<MainMenu>();
-    if (!scene->init()) return nullptr;
-    return scene;
-}
+std::unique_ptr<MainMenu> MainMenu::create() { return decor::createInitialised<MainMenu>(); }
 
 bool MainMenu::init() {
-    CurScreen = 2;
-    winSize = Engine::get().director().winSize();
+    winSize = decor::openScreen(*this, kLevelSelectScreen, "level_bg.png");
     const float w = winSize.width;
     const float h = winSize.height;
     const Vec2 c{w / 2, h / 2};
-
-    decor::addDoubleBackground(*this, "level_bg.png", winSize);
-    decor::addDecorationStrips(*this, winSize);
 
     auto* panda = addChild(Sprite::create("panda.png"));
     panda->setFlippedX(true);

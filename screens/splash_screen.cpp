@@ -1,5 +1,6 @@
 #include "screens/splash_screen.h"
 
+#include "app/decor.h"
 #include "app/sound.h"
 #include "engine/actions.h"
 #include "engine/director.h"
@@ -10,11 +11,7 @@
 
 using namespace engine;
 
-std::unique_ptr<SplashScreen> SplashScreen::create() {
-    auto scene = std::make_unique<SplashScreen>();
-    if (!scene->init()) return nullptr;
-    return scene;
-}
+std::unique_ptr<SplashScreen> SplashScreen::create() { return decor::createInitialised<SplashScreen>(); }
 
 bool SplashScreen::init() {
     winSize = Engine::get().director().winSize();
@@ -32,8 +29,8 @@ bool SplashScreen::init() {
 
     // Write back what is stored (the default true on a first run), so both keys exist from now on.
     KeyValueStore& store = Engine::get().store();
-    store.setBool(kVoiceKey, store.getBool(kVoiceKey, true));
-    store.setBool(kMusicKey, store.getBool(kMusicKey, true));
+    store.setBool(kVoiceKey, isVoiceOn());
+    store.setBool(kMusicKey, isMusicOn());
     return true;
 }
 
