@@ -2,6 +2,8 @@
 
 #include "engine/assets.h"
 #include "engine/picture_coverage.h"
+#include "engine/quad_culling.h"
+#include "engine/render_quad.h"
 
 #include <SDL.h>
 
@@ -25,32 +27,12 @@ std::unordered_map<SDL_Renderer*, Renderer*>& liveRenderers() {
     return live;
 }
 
-// Leading quads that stay the same from frame to frame are cached once they draw this many frames' pixels (the
-// copy costs one), and the cache grows when more of them stay the same and draw this many more.
-constexpr float kStillWorthFrames = 1.25f;
-constexpr float kStillGrowFrames = 0.25f;
-// Solid boxes of later quads remembered while looking for what they cover (the largest ones are kept).
-constexpr std::size_t kCoverRects = 16;
-constexpr float kMinCoverPixels = 1024;
-// A quad is drawn clipped to where its picture shows only where that saves this many pixels; it is cut around a
-// later solid box only where that saves this many, and into at most kMaxPieces pieces.
+// A quad is drawn clipped to where its picture shows only where that saves this many pixels.
 constexpr float kMinTrimPixels = 1024;
-constexpr float kMinCutPixels = 2048;
-constexpr std::size_t kMaxPieces = 32;
 // A transform counts as upright when its off-diagonal terms are this small against the diagonal ones.
 constexpr float kUprightSlack = 1e-4f;
 
 std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
-
-struct PixelRect {
-    float x0, y0, x1, y1;
-    bool contains(const PixelRect& r) const { return r.x0 >= x0 && r.y0 >= y0 && r.x1 <= x1 && r.y1 <= y1; }
-    bool empty() const { return x1 <= x0 || y1 <= y0; }
-    float area() const { return empty() ? 0 : (x1 - x0) * (y1 - y0); }
-    PixelRect operator&(const PixelRect& o) const {
-        return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
-    }
-};
 
 // The width and height in texels of the texture a picture holds: the whole picture, or the part it was made of.
 std::pair<int, int> textureTexels(const Picture& picture) {
@@ -74,25 +56,6 @@ PixelRect cornersBox(const Affine& m, const Rect& r, bool inner) {
 
 } // namespace
 
-// One quad waiting for endFrame: corners counter-clockwise from the bottom left in node space, in pixels.
-struct Renderer::Quad {
-    SDL_Texture* texture;  // null: a filled rectangle
-    SDL_BlendMode mode;
-    SDL_Vertex v[4];
-    PixelRect box;         // bounding box on screen
-    int texW, texH;
-    bool upright;          // edges along the pixel axes (mirrored or not)
-    bool rightAngled;      // edges at right angles: turned and scaled, not skewed
-    bool opaque;           // hides what lies under its solid box
-    bool culled = false;
-    // The pixels it may change: its box, or on accelerated renderers less where its picture shows nothing there
-    // or a later quad hides it; clipped is set when that is narrower than the box (drawn through a clip rectangle,
-    // so every pixel it draws comes out as it would from the whole quad).
-    PixelRect area{};
-    bool clipped = false;
-    PixelRect solid{};     // where every pixel it draws is fully opaque (its box when opaque all over)
-};
-
 Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
     liveRenderers()[sdl_] = this;
     SDL_RendererInfo info{};
@@ -103,13 +66,6 @@ Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
     clipX1_ = static_cast<float>(outW_);
     clipY1_ = static_cast<float>(outH_);
     SDL_AddEventWatch(&Renderer::watchTargets, this);
-}
-
-int Renderer::watchTargets(void* renderer, SDL_Event* event) {
-    // Some platforms drop what target textures hold (a device reset); the still part is then drawn again.
-    if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET)
-        static_cast<Renderer*>(renderer)->targetsLost_ = true;
-    return 1;
 }
 
 Renderer::~Renderer() {
@@ -362,99 +318,6 @@ void Renderer::fillRect(const Affine& world, Size size, Color4B color) {
     addQuad(nullptr, true, 0, 0, world, 0, 0, size.width, size.height, 0, 0, 0, 0, color, BlendMode::Alpha);
 }
 
-namespace {
-
-// Cuts an upright quad down to the pixel columns from..to (rows with alongY); its texture coordinates follow.
-template <class Quad>
-void trimUpright(Quad& q, bool alongY, float from, float to) {
-    const float lo = alongY ? q.box.y0 : q.box.x0, hi = alongY ? q.box.y1 : q.box.x1;
-    auto nearLow = [&](const SDL_Vertex& v) {
-        const float p = alongY ? v.position.y : v.position.x;
-        return std::fabs(p - lo) < std::fabs(p - hi);
-    };
-    float tLo = 0, tHi = 0;  // the texture coordinate along the cut at the low and the high edge
-    for (const SDL_Vertex& v : q.v) (nearLow(v) ? tLo : tHi) = alongY ? v.tex_coord.y : v.tex_coord.x;
-    for (SDL_Vertex& v : q.v) {
-        const float p = nearLow(v) ? from : to;
-        (alongY ? v.tex_coord.y : v.tex_coord.x) = tLo + (tHi - tLo) * (p - lo) / (hi - lo);
-        (alongY ? v.position.y : v.position.x) = p;
-    }
-    (alongY ? q.box.y0 : q.box.x0) = from;
-    (alongY ? q.box.y1 : q.box.x1) = to;
-}
-
-} // namespace
-
-void Renderer::cullCovered() {
-    // From the last quad back: a quad inside one of the solid boxes drawn after it cannot be seen; an upright quad
-    // that one of them overlaps keeps only the pieces around it (up to four: above, below, left and right). On
-    // accelerated renderers a piece is the whole quad drawn through a clip rectangle, so its pixels come out as
-    // the whole quad's would; the software renderer copies the piece's own part of the picture, and cuts only
-    // where the solid box crosses the quad's whole height or width.
-    std::vector<PixelRect> covers;
-    covers.reserve(kCoverRects);
-    const PixelRect clip{clipX0_, clipY0_, clipX1_, clipY1_};
-    std::vector<Quad> pieces, next;
-    for (std::size_t i = waiting_.size(); i-- > 0;) {
-        if (covers.empty() && !waiting_[i].opaque) continue;  // nothing later covers it, and it covers nothing
-        const Quad q = waiting_[i];
-        pieces.assign(1, q);
-        for (const PixelRect& c : covers) {
-            next.clear();
-            for (const Quad& p : pieces) {
-                const PixelRect v = p.area & clip;
-                if (c.contains(v)) continue;
-                const PixelRect o = v & c;
-                const bool across = (c.x0 <= v.x0 && c.x1 >= v.x1) || (c.y0 <= v.y0 && c.y1 >= v.y1);
-                const bool cut = p.upright && !o.empty() && (software_ ? across : o.area() >= kMinCutPixels) &&
-                                 pieces.size() + next.size() + 3 <= kMaxPieces;
-                if (!cut) {
-                    next.push_back(p);
-                    continue;
-                }
-                auto piece = [&](float x0, float y0, float x1, float y1) {
-                    Quad part = p;
-                    if (software_) {
-                        if (y0 != p.box.y0 || y1 != p.box.y1) trimUpright(part, true, y0, y1);
-                        if (x0 != p.box.x0 || x1 != p.box.x1) trimUpright(part, false, x0, x1);
-                        part.area = part.box;
-                    } else {
-                        part.area = {x0, y0, x1, y1};
-                        part.clipped = true;
-                    }
-                    next.push_back(part);
-                };
-                const PixelRect& a = p.area;
-                if (v.y0 < o.y0) piece(a.x0, a.y0, a.x1, o.y0);
-                if (v.y1 > o.y1) piece(a.x0, o.y1, a.x1, a.y1);
-                if (v.x0 < o.x0) piece(a.x0, o.y0, o.x0, o.y1);
-                if (v.x1 > o.x1) piece(o.x1, o.y0, a.x1, o.y1);
-            }
-            pieces.swap(next);
-            if (pieces.empty()) break;
-        }
-        if (pieces.empty()) {
-            waiting_[i].culled = true;
-        } else {
-            waiting_[i] = pieces.front();
-            waiting_.insert(waiting_.begin() + static_cast<long>(i) + 1, pieces.begin() + 1, pieces.end());
-        }
-        if (!q.opaque) continue;
-        // Only the whole pixels inside the solid box count as covered (edges are filtered).
-        const PixelRect s = q.solid & clip;
-        const PixelRect inner{std::ceil(s.x0), std::ceil(s.y0), std::floor(s.x1), std::floor(s.y1)};
-        if (inner.area() < kMinCoverPixels) continue;
-        if (covers.size() < kCoverRects) {
-            covers.push_back(inner);
-            continue;
-        }
-        const auto smallest = std::min_element(covers.begin(), covers.end(), [](const PixelRect& a, const PixelRect& b) {
-            return a.area() < b.area();
-        });
-        if (smallest->area() < inner.area()) *smallest = inner;
-    }
-}
-
 void Renderer::copy(const Quad& q) {
     // The software renderer's fast paths: a rectangle copy or fill, or a turned copy; no seam down the diagonal.
     const SDL_Color c = q.v[0].color;
@@ -598,117 +461,11 @@ void Renderer::endFrame() {
     pixels_ = 0;
     if (leavesOutUnseen_) {
         useStillPart();
-        cullCovered();
+        cullCovered(waiting_, {clipX0_, clipY0_, clipX1_, clipY1_}, software_);
     } else {
         forgetStillPart();
     }
     submit();
-}
-
-namespace {
-
-template <class Quad>
-bool sameQuad(const Quad& a, const Quad& b) {
-    return a.texture == b.texture && a.mode == b.mode && std::memcmp(a.v, b.v, sizeof a.v) == 0 &&
-           a.clipped == b.clipped && std::memcmp(&a.area, &b.area, sizeof a.area) == 0;
-}
-
-} // namespace
-
-void Renderer::forgetStillPart() {
-    lastFrame_.clear();
-    stillPart_.clear();
-    keepAsLast_ = false;
-}
-
-void Renderer::useStillPart() {
-    const PixelRect frame{clipX0_, clipY0_, clipX1_, clipY1_};
-    auto common = [&](const std::vector<Quad>& other) {
-        std::size_t n = 0;
-        while (n < other.size() && n < waiting_.size() && sameQuad(other[n], waiting_[n])) ++n;
-        return n;
-    };
-    int w = 0, h = 0;
-    if (still_) SDL_QueryTexture(still_, nullptr, nullptr, &w, &h);
-    const bool fits = still_ && w == outW_ && h == outH_;
-    // The pixels the first n quads draw, with what they hide of each other left out.
-    auto drawnPixels = [&](std::size_t n) {
-        std::vector<Quad> frameQuads = std::move(waiting_);
-        waiting_.assign(frameQuads.begin(), frameQuads.begin() + static_cast<long>(n));
-        cullCovered();
-        float pixels = 0;
-        for (const Quad& q : waiting_)
-            if (!q.culled) pixels += (q.area & frame).area();
-        waiting_ = std::move(frameQuads);
-        return pixels;
-    };
-    const bool lost = targetsLost_.exchange(false);
-    const bool valid = fits && !lost && !stillPart_.empty() && common(stillPart_) == stillPart_.size();
-    std::size_t still = valid ? stillPart_.size() : 0;
-    bool redraw = false;
-    if (const std::size_t n = common(lastFrame_); n > still) {
-        const float pixels = drawnPixels(n);
-        const float gain = pixels - (valid ? stillPixels_ : frame.area());
-        if (gain >= (valid ? kStillGrowFrames : kStillWorthFrames - 1) * frame.area()) {
-            still = n;
-            redraw = true;
-            stillPixels_ = pixels;
-        }
-    }
-    if (still == 0 && opaqueWaiting_ == 0) {
-        // Nothing covers anything, so culling leaves the list as it is: it becomes the last frame once drawn,
-        // without a copy.
-        keepAsLast_ = true;
-    } else {
-        lastFrame_ = waiting_;
-    }
-    if (still == 0) {
-        stillPart_.clear();  // the texture stays for a later still part, until freeIdleTextures
-        return;
-    }
-    std::vector<Quad> rest(waiting_.begin() + static_cast<long>(still), waiting_.end());
-    if (redraw) {
-        if (!fits) {
-            if (still_) SDL_DestroyTexture(still_);
-            still_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
-            if (!still_) {
-                stillPart_.clear();
-                return;
-            }
-            SDL_SetTextureScaleMode(still_, SDL_ScaleModeNearest);
-        }
-        // The leading quads into the texture, as they would come out on the frame: on black, in the same clip.
-        stillPart_.assign(waiting_.begin(), waiting_.begin() + static_cast<long>(still));
-        waiting_.resize(still);
-        if (SDL_SetRenderTarget(sdl_, still_) != 0) {
-            waiting_ = lastFrame_;
-            stillPart_.clear();
-            return;
-        }
-        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-        SDL_RenderClear(sdl_);
-        setFrameClip();
-        cullCovered();
-        submit();
-        SDL_SetRenderTarget(sdl_, nullptr);
-        setFrameClip();
-    }
-    // One opaque copy of the texture, pixel for pixel, in their place.
-    const auto fw = static_cast<float>(outW_), fh = static_cast<float>(outH_);
-    const SDL_Color white{255, 255, 255, 255};
-    Quad copy{still_,
-              SDL_BLENDMODE_NONE,
-              {{{0, fh}, white, {0, 1}}, {{fw, fh}, white, {1, 1}}, {{fw, 0}, white, {1, 0}}, {{0, 0}, white, {0, 0}}},
-              {0, 0, fw, fh},
-              outW_,
-              outH_,
-              true,
-              true,
-              true};
-    copy.area = copy.box;
-    copy.solid = copy.box;
-    waiting_.assign(1, copy);
-    waiting_.insert(waiting_.end(), rest.begin(), rest.end());
 }
 
 SDL_Surface* Renderer::readPixels() {

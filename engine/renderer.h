@@ -24,6 +24,8 @@
 // - on the software renderer, pictures with edges at right angles (upright or turned, mirrored or not) are
 //   rectangle copies, skewed ones triangles; elsewhere every quad is two triangles.
 // Frame figures for the last frame sent: quads drawn, quads left out, pixels covered (bounding boxes on screen).
+// Its three jobs, one file each: collecting and sending the quads (renderer.cpp), leaving out covered ones
+// (quad_culling.h, pure functions over the quad list) and the still part (renderer_still_part.cpp).
 #pragma once
 
 #include "engine/draw_order.h"
@@ -46,6 +48,7 @@ union SDL_Event;
 namespace engine {
 
 struct Picture;
+struct Quad;
 
 enum class BlendMode { Alpha, Additive };
 
@@ -95,7 +98,6 @@ public:
     static void freeIdleTextures();
 
 private:
-    struct Quad;
     SDL_Texture* textureFor(Picture& picture);
     // Whether a draw of the texels src into dst shows anything; parts is set where the quad can use it.
     bool shows(const PictureCoverage& coverage, const Rect& src, const Rect& dst, bool flipX,
@@ -103,8 +105,8 @@ private:
     void addQuad(SDL_Texture* texture, bool opaqueTexture, int texW, int texH, const Affine& world, float x0,
                  float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color4B color,
                  BlendMode blend, const Rect* shown = nullptr, const Rect* solid = nullptr);
-    void cullCovered();
     void setFrameClip();     // the letterbox clip (none when the design area fills the output)
+    // The still part (renderer_still_part.cpp).
     void useStillPart();     // puts a copy of the cached leading quads in their place (drawing the cache if needed)
     void forgetStillPart();  // the next frame compares with nothing and draws no cached part
     void letDriverDropTextures();  // a draw that makes the driver free what it kept of destroyed textures
