@@ -19,6 +19,9 @@
 
 inline constexpr int kBadCommandLineExit = 2;
 
+// The program's name: the name of its window and of its data folder.
+inline constexpr const char* kGameName = "sortmatch";
+
 struct CommandLine {
     bool headless = false;
     int frameWidth = 1920;              // headless default; a window without --frame-size fits the screen

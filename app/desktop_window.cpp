@@ -64,7 +64,7 @@ WindowPlacement placeWindow(const CommandLine& options, const std::optional<Reme
 
 void placeDesktopWindow(engine::EngineConfig& config, const CommandLine& options) {
     const std::filesystem::path dataDir =
-        options.dataDir.empty() ? engine::Engine::defaultDataFolder() : options.dataDir;
+        options.dataDir.empty() ? engine::Engine::defaultDataFolder(kGameName) : options.dataDir;
     const WindowPlacement placement =
         placeWindow(options, loadRememberedWindow(dataDir), queryScreen().value_or(ScreenInfo{}));
     config.frameWidth = placement.width;

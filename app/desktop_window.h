@@ -24,7 +24,7 @@ class View;
 }
 
 inline constexpr const char* kWindowStateFile = "window.json";
-inline constexpr const char* kWindowName = "sortmatch";
+inline constexpr const char* kWindowName = kGameName;
 inline constexpr const char* kWindowIcon = "icon.png";
 
 struct ScreenInfo {

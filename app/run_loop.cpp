@@ -242,6 +242,10 @@ void launchGame(const CommandLine& options) {
 
 engine::EngineConfig engineConfigFor(const CommandLine& options, const std::filesystem::path& executable) {
     engine::EngineConfig config;
+    config.appName = kGameName;
+    // The renderer is the accelerated one where there is one; SORTMATCH_RENDERER=software or =accelerated
+    // chooses.
+    config.renderer = engine::rendererKindNamed(std::getenv("SORTMATCH_RENDERER"));
     config.headless = options.headless;
     config.frameWidth = options.frameWidth;
     config.frameHeight = options.frameHeight;

@@ -144,6 +144,7 @@ public:
         : renderer_("SORTMATCH_RENDERER", kind == OpenGL ? "accelerated" : "software"),
           video_("SDL_VIDEODRIVER", "offscreen") {
         engine::EngineConfig cfg;
+        cfg.renderer = kind == OpenGL ? engine::RendererKind::Accelerated : engine::RendererKind::Software;
         cfg.headless = true;
         cfg.frameWidth = kFrameW;
         cfg.frameHeight = kFrameH;

@@ -219,6 +219,7 @@ std::string sceneName(engine::Scene* s) {
 void measurePixels(bool print, const char* onlySub = nullptr) {
     setenv("SORTMATCH_RENDERER", "accelerated", 0);
     engine::EngineConfig cfg;
+    cfg.renderer = engine::rendererKindNamed(std::getenv("SORTMATCH_RENDERER"));
     cfg.headless = true;
     cfg.frameWidth = kFrameW;
     cfg.frameHeight = kFrameH;

@@ -1,6 +1,5 @@
 #include "engine/assets.h"
 
-#include "engine/engine.h"
 #include "engine/renderer.h"
 
 #include <SDL.h>
@@ -261,7 +260,7 @@ bool Picture::ensurePixels() {
         return false;
     }
     if (!surface) {
-        if (Engine::exists()) Engine::get().assets().reportMissing(name, why.empty() ? "cannot be decoded" : why);
+        if (owner) owner->reportMissing(name, why.empty() ? "cannot be decoded" : why);
         surface = makePlaceholder();
         placeholder = true;
         reload = nullptr;
@@ -275,7 +274,7 @@ void Picture::dropPixels() {
     if (!surface) return;
     const bool large = pixelBytes(surface) >= kLargePixelBytes;
     SDL_Surface* pixels = std::exchange(surface, nullptr);
-    if (large && Engine::exists()) return Engine::get().assets().freeLargePixels(pixels);
+    if (large && owner) return owner->freeLargePixels(pixels);
     SDL_FreeSurface(pixels);
     if (large) trimHeap();
 }
@@ -297,6 +296,7 @@ Assets::Assets(std::filesystem::path root, bool strict) : root_(std::move(root))
 
 Assets::~Assets() {
     // Pictures may outlive the registry (sprites still hold them); they free themselves.
+    for (auto& [name, pic] : pictures_) pic->owner = nullptr;
     pictures_.clear();
     for (SDL_Surface* pixels : freedInFrame_) SDL_FreeSurface(pixels);
     loader_.reset();
@@ -308,6 +308,7 @@ std::shared_ptr<Picture> Assets::picture(const std::string& name) {
 
     auto pic = std::make_shared<Picture>();
     pic->name = name;
+    pic->owner = this;
     const std::filesystem::path path = fileOf(name);
     const bool isFile = !path.empty();
     const std::optional<PictureSize> size = isFile ? readPictureSize(path) : std::nullopt;

@@ -42,6 +42,7 @@ namespace engine {
 inline constexpr int kMaxPictureSide = 8192;
 inline constexpr long long kMaxPicturePixels = 64'000'000;
 
+class Assets;
 struct PictureDecode;
 class PictureLoader;
 
@@ -65,6 +66,8 @@ struct Picture {
     PixelBox shownPart, texturePart;
     std::shared_ptr<PictureDecode> pending;          // a decode on the loader thread, until taken
     std::function<SDL_Surface*()> reload;            // decodes the pixels again (asset pictures)
+    Assets* owner = nullptr;  // the registry that made it, told of a failed decode and of large pixels freed;
+                              // null for a picture made by hand or once that registry is gone
     // Makes surface hold the pixels when there is no texture: takes a pending decode or reloads.
     // Returns whether there are pixels to upload.
     bool ensurePixels();

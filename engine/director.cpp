@@ -1,15 +1,12 @@
 // Director: scene stack with deferred changes, the fade transition, input dispatch, the update walk and drawing.
 #include "engine/director.h"
 
-#include "engine/assets.h"
-#include "engine/audio.h"
 #include "engine/engine_time.h"
 #include "engine/label.h"
 
 #include "engine/renderer.h"
 #include "engine/scene.h"
 #include "engine/view.h"
-#include "engine/engine.h"
 
 #include <chrono>
 #include <cstdio>
@@ -120,11 +117,7 @@ Size Director::winSize() const {
         if (visible.width > 0 && visible.height > 0) return visible;
         return view_->frameSize();
     }
-    if (Engine::exists()) {
-        const EngineConfig& c = Engine::get().config();
-        return {static_cast<float>(c.frameWidth), static_cast<float>(c.frameHeight)};
-    }
-    return {};
+    return frameSizeWithoutView_;
 }
 
 // --- Scene stack --------------------------------------------------------------------------------------------
@@ -222,12 +215,9 @@ void Director::releaseHeldChanges() {
 }
 
 void Director::releaseUnusedMedia() {
-    if (!impl_->releaseDue || !Engine::exists()) return;
+    if (!impl_->releaseDue || !mediaReleaseHook_) return;
     impl_->releaseDue = false;
-    Engine::get().assets().releaseUnused();
-    Renderer::freeIdleTextures();
-    Engine::get().audio().releaseUnusedEffects();
-    Engine::get().assets().returnFreedMemory();
+    mediaReleaseHook_();
 }
 
 void Director::applySceneOps() {

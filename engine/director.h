@@ -97,6 +97,11 @@ public:
     void stepFrame(double seconds);
     static constexpr double kMaxStepSeconds = 0.1;
     void setFrameEndHook(std::function<void()> hook) { frameEndHook_ = std::move(hook); }
+    // What a scene change lets go of (the engine frees unused pictures, textures and sounds there); run after
+    // the change has been applied. Unset: nothing.
+    void setMediaReleaseHook(std::function<void()> hook) { mediaReleaseHook_ = std::move(hook); }
+    // The window size reported while there is no view (the engine's frame size).
+    void setFrameSizeWithoutView(Size size) { frameSizeWithoutView_ = size; }
     // Draws the current frame into the view's renderer (no present).
     void drawFrame(Renderer& renderer);
     double time() const { return time_; }        // simulated seconds since launch
@@ -139,6 +144,8 @@ private:
     bool displayStats_ = false;
     bool waitsForMedia_ = false;
     std::function<void()> frameEndHook_;
+    std::function<void()> mediaReleaseHook_;
+    Size frameSizeWithoutView_{};
     std::string statsFont_;
     double interval_ = 1.0 / 60.0;
     bool ending_ = false;

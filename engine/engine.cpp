@@ -6,12 +6,14 @@
 #include "engine/director.h"
 #include "engine/node.h"
 #include "engine/platform.h"
+#include "engine/renderer.h"
 #include "engine/store.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <stdexcept>
 
@@ -23,11 +25,17 @@ Engine* g_instance = nullptr;
 
 } // namespace
 
-std::filesystem::path Engine::defaultDataFolder() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "sortmatch";
+RendererKind rendererKindNamed(const char* name) {
+    if (name && std::strcmp(name, "software") == 0) return RendererKind::Software;
+    if (name && std::strcmp(name, "accelerated") == 0) return RendererKind::Accelerated;
+    return RendererKind::Any;
+}
+
+std::filesystem::path Engine::defaultDataFolder(const std::string& appName) {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / appName;
     if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "sortmatch";
-    return std::filesystem::path(".sortmatch");
+        return std::filesystem::path(home) / ".local" / "share" / appName;
+    return std::filesystem::path("." + appName);
 }
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
@@ -53,6 +61,14 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     audio_ = std::make_unique<Audio>(*assets_, platform_->hasAudioDevice(),
                                      [this] { return director_ ? director_->time() : 0.0; });
     director_->setFrameEndHook([this] { audio_->update(); });
+    director_->setFrameSizeWithoutView(
+        {static_cast<float>(config_.frameWidth), static_cast<float>(config_.frameHeight)});
+    director_->setMediaReleaseHook([this] {
+        assets_->releaseUnused();
+        Renderer::freeIdleTextures();
+        audio_->releaseUnusedEffects();
+        assets_->returnFreedMemory();
+    });
     FrameScope::setOutermostCloseHook([this] { director_->applyWaitingSceneChanges(); });
 }
 

@@ -10,8 +10,8 @@
 // Headless: no window, no audio device and no pictures decoded ahead (they decode when first drawn); the offscreen frame has the frame size and time advances only when
 // someone calls stepFrame(). SDL is started here (its core and SDL_image) and shut down in the destructor; the
 // view starts video, Audio the audio device and SDL_mixer, labels SDL_ttf, each when it first needs them.
-// The settings file is dataDir / "settings.json"; an empty dataDir means $XDG_DATA_HOME/sortmatch, or
-// ~/.local/share/sortmatch, created when missing. Destruction order: scenes, view, audio, store, assets,
+// The settings file is dataDir / "settings.json"; an empty dataDir means $XDG_DATA_HOME/<appName>, or
+// ~/.local/share/<appName>, created when missing. Destruction order: scenes, view, audio, store, assets,
 // platform.
 #pragma once
 
@@ -37,7 +37,17 @@ struct WindowOptions {
     int x = -1, y = -1;        // top-left corner on the desktop; negative: centred
 };
 
+// The kind of renderer a view asks its window or offscreen frame for: Any takes an accelerated one where
+// there is one, Software always the software renderer.
+enum class RendererKind { Any, Software, Accelerated };
+
+// "software" and "accelerated" name their kinds; anything else, and null, is Any.
+RendererKind rendererKindNamed(const char* name);
+
 struct EngineConfig {
+    // The name of the program the engine runs: it names the default data folder.
+    std::string appName = "engine";
+    RendererKind renderer = RendererKind::Any;
     bool headless = true;
     int frameWidth = 1920;
     int frameHeight = 1080;
@@ -58,8 +68,9 @@ public:
 
     static Engine& get();
     static bool exists();
-    // $XDG_DATA_HOME/sortmatch, or ~/.local/share/sortmatch: where dataDir points when it is empty.
-    static std::filesystem::path defaultDataFolder();
+    // $XDG_DATA_HOME/<appName>, or ~/.local/share/<appName> (./.<appName> without a home): where dataDir
+    // points when it is empty.
+    static std::filesystem::path defaultDataFolder(const std::string& appName);
 
     const EngineConfig& config() const { return config_; }
     // The data folder in use (the configured one or the default), created at start.

@@ -37,7 +37,7 @@ void Platform::driveFrames(std::function<bool()> frame, std::function<void()> fi
 }
 
 std::filesystem::path Platform::dataFolder(const EngineConfig& cfg) const {
-    return cfg.dataDir.empty() ? Engine::defaultDataFolder() : cfg.dataDir;
+    return cfg.dataDir.empty() ? Engine::defaultDataFolder(cfg.appName) : cfg.dataDir;
 }
 
 std::unique_ptr<FramePacing> makeFixedStepPacing() { return std::make_unique<FixedStepPacing>(); }

@@ -15,7 +15,7 @@ public:
     std::filesystem::path dataFolder(const EngineConfig& cfg) const override {
         if (!cfg.dataDir.empty()) return cfg.dataDir;
         const char* storage = SDL_AndroidGetInternalStoragePath();
-        return storage != nullptr ? std::filesystem::path(storage) : Engine::defaultDataFolder();
+        return storage != nullptr ? std::filesystem::path(storage) : Engine::defaultDataFolder(cfg.appName);
     }
 };
 

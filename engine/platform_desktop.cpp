@@ -1,5 +1,5 @@
 // The desktop window: an SDL window with the config's WindowOptions, an accelerated renderer with vertical sync
-// where offered (SORTMATCH_RENDERER=software or =accelerated forces a choice), frames in real time, the audio
+// where offered (the config's renderer may ask for the software one), frames in real time, the audio
 // device, and pictures decoded ahead. The window serves the browser's canvas too, and the whole platform Android.
 #include "engine/assets.h"
 #include "engine/director.h"
@@ -56,6 +56,7 @@ public:
             return false;
         }
         iconName_ = w.icon;
+        renderer_ = cfg.renderer;
         return true;
     }
 
@@ -73,8 +74,7 @@ public:
     bool isWindow() const override { return true; }
 
     SDL_Renderer* createRenderer(Size /*size*/) override {
-        const char* choice = std::getenv("SORTMATCH_RENDERER");
-        const bool software = choice && std::strcmp(choice, "software") == 0;
+        const bool software = renderer_ == RendererKind::Software;
         SDL_Renderer* r = nullptr;
         if (!software) r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!software && !r) r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
@@ -128,6 +128,7 @@ private:
     SDL_Window* window_ = nullptr;
     bool videoStarted_ = false;
     std::string iconName_;   // the icon picture, set after the first present
+    RendererKind renderer_ = RendererKind::Any;
 };
 
 // Each frame advances the director by the real time since the last, then sleeps to the next frame of the

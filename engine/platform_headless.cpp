@@ -14,7 +14,7 @@ namespace {
 
 class OffscreenFrame final : public Surface {
 public:
-    explicit OffscreenFrame(std::string title) : title_(std::move(title)) {}
+    OffscreenFrame(std::string title, RendererKind renderer) : title_(std::move(title)), renderer_(renderer) {}
     ~OffscreenFrame() override {
         releaseRenderer();
         if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -28,8 +28,7 @@ public:
         // scaled copies (a 1920 x 1220 background drawn 1.2 wide on a 2160 x 1080 frame). The software
         // renderer on a plain surface stays as the fallback where no OpenGL is available.
         SDL_Renderer* r = nullptr;
-        const char* choice = std::getenv("SORTMATCH_RENDERER");
-        if (!(choice && std::strcmp(choice, "software") == 0)) r = createOffscreenWindowRenderer(size);
+        if (renderer_ != RendererKind::Software) r = createOffscreenWindowRenderer(size);
         if (!r) {
             // ARGB8888: the software blitters' fast paths (about twice as fast as RGBA32 for scaled copies).
             pixels_ = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(size.width), static_cast<int>(size.height),
@@ -74,12 +73,13 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Surface* pixels_ = nullptr;
     bool videoStarted_ = false;
+    RendererKind renderer_;
 };
 
 class HeadlessPlatform final : public Platform {
 public:
-    std::unique_ptr<Surface> openSurface(const std::string& title, const EngineConfig& /*cfg*/) override {
-        return std::make_unique<OffscreenFrame>(title);
+    std::unique_ptr<Surface> openSurface(const std::string& title, const EngineConfig& cfg) override {
+        return std::make_unique<OffscreenFrame>(title, cfg.renderer);
     }
     std::unique_ptr<FramePacing> framePacing(Director& /*director*/, View* /*view*/) override {
         return makeFixedStepPacing();

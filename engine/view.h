@@ -45,8 +45,7 @@ public:
     static const SurfaceAttributes& surfaceAttributes();
     // Creates the platform's surface (engine/platform.h: a window, or an offscreen frame when the engine is
     // headless) of the configured frame size. Returns null, with an error on stderr, when no window can be
-    // opened (no display: use headless). The surface picks the renderer; SORTMATCH_RENDERER=software or
-    // =accelerated forces a choice.
+    // opened (no display: use headless). The surface picks the renderer, of the config's kind.
     static std::unique_ptr<View> create(const std::string& title);
     ~View();
 

@@ -171,6 +171,7 @@ TEST(Engine, WithoutADataDirSettingsLiveInTheUserDataFolder) {
         {
             ScopedEnv xdgVar("XDG_DATA_HOME", c.xdg), homeVar("HOME", c.home);
             EngineConfig cfg;
+            cfg.appName = "sortmatch";
             cfg.assetRoot = root / "no-assets";
             Engine eng(cfg);
             EXPECT_EQ(fs::absolute(eng.store().file()), c.expected / "settings.json");

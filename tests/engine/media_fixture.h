@@ -9,6 +9,7 @@
 #pragma once
 
 #include "engine/director.h"
+#include "support/renderer_choice.h"
 #include "engine/engine.h"
 #include "engine/geometry.h"
 #include "engine/scene.h"
@@ -45,6 +46,7 @@ protected:
     // Starts the engine with a view whose design resolution is 1920 x 1220, fixed height.
     void start(int frameW = 1920, int frameH = 1080, bool strict = false) {
         engine::EngineConfig cfg;
+        cfg.renderer = RendererChoice::kind();
         cfg.headless = true;
         cfg.frameWidth = frameW;
         cfg.frameHeight = frameH;

@@ -2,7 +2,10 @@
 //
 //   { RendererChoice choice("software"); /* start an engine, take a screenshot */ }
 //   if (RendererChoice::softwareOnly()) ...   // the environment keeps every view on the software renderer
+//   config.renderer = RendererChoice::kind();  // what an engine made in a test is to use
 #pragma once
+
+#include "engine/engine.h"
 
 #include <cstdlib>
 #include <optional>
@@ -26,6 +29,9 @@ public:
         const char* choice = std::getenv("SORTMATCH_RENDERER");
         return choice && std::string(choice) == "software";
     }
+
+    // The renderer kind an engine made now is to use (the choice in force, or any).
+    static engine::RendererKind kind() { return engine::rendererKindNamed(std::getenv("SORTMATCH_RENDERER")); }
 
 private:
     std::optional<std::string> old_;

@@ -14,6 +14,7 @@
 #include "engine/director.h"
 #include "engine/engine.h"
 #include "engine/view.h"
+#include "support/renderer_choice.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,7 @@ public:
     void start(int frameWidth = 1920, int frameHeight = 1080) {
         stop();
         engine::EngineConfig config;
+        config.renderer = RendererChoice::kind();
         config.headless = true;
         config.frameWidth = frameWidth;
         config.frameHeight = frameHeight;
