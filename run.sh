@@ -11,7 +11,7 @@
 # and build/assets/), build-asan/ (the sanitizer pass, tests only, reading build/assets/) and build-web/ (the
 # browser build: index.html and the game beside it). SORTMATCH_BUILD_DIR, SORTMATCH_ASAN_BUILD_DIR and
 # SORTMATCH_WEB_BUILD_DIR move them; the browser build's libraries are built once into ~/.cache/sortmatch-web
-# (web/deps.sh). SORTMATCH_WEB_PORT sets the port of ./run.sh web (default 8080).
+# (browser/deps.sh). SORTMATCH_WEB_PORT sets the port of ./run.sh web (default 8080).
 set -euo pipefail
 
 # The one list of Debian packages the project needs: build tools and libraries, the Java SDK for the ad
@@ -79,9 +79,9 @@ build_game() {
 
 # The browser build into $WEB_BUILD, from the assets the desktop build generated (build_game first).
 build_web() {
-  source "$ROOT/web/emscripten-env.sh"
+  source "$ROOT/browser/emscripten-env.sh"
   local prefix
-  prefix="$("$ROOT/web/deps.sh")"
+  prefix="$("$ROOT/browser/deps.sh")"
   say "Building the browser version in $WEB_BUILD"
   emcmake cmake -S "$ROOT" -B "$WEB_BUILD" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \

@@ -1,14 +1,14 @@
 #include "app/app_shell.h"
 
 #include "ads/ads.h"
-#include "app/decor.h"
-#include "app/globals.h"
+#include "common/decor.h"
+#include "common/globals.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/engine.h"
+#include "engine/platform.h"
 #include "engine/scene.h"
 #include "engine/view.h"
-#include "platform/platform.h"
 #include "play/game_play.h"
 #include "screens/splash_screen.h"
 
@@ -101,7 +101,7 @@ void AppShell::applicationWillEnterForeground() {
 }
 
 void appEntryHook(void* /*nativeEnvironment*/) {
-    platform::debugLog("main", "appEntryHook");
+    engine::debugLog("main", "appEntryHook");
     owner() = std::make_unique<AppShell>();
 }
 

@@ -1,6 +1,6 @@
 #include "app/command_line.h"
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "levels/sub_levels.h"
 
 #include <charconv>

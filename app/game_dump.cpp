@@ -1,7 +1,7 @@
 #include "app/game_dump.h"
 
 #include "ads/ads.h"
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/assets.h"
 #include "engine/audio.h"
 #include "engine/director.h"

@@ -21,7 +21,7 @@
 #include "app/app_shell.h"
 #include "app/autoplay.h"
 #include "app/game_dump.h"
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/assets.h"
 #include "engine/director.h"
 #include "engine/engine.h"

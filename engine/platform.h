@@ -18,7 +18,9 @@
 // - browser (built with emscripten): the page's canvas as SDL's window, the browser's audio back-end, one thread
 //   (no decoding ahead); the page's frame callback runs one frame at a time and must never block;
 // - Android: the activity's one window, real-time frames, the app's internal storage as the data folder.
-// Platform::create is the one place that chooses.
+// Platform::create is the one place that chooses. Each platform's code, by layer: engine/platform_<name>.cpp
+// here, the entry point platform/<name>.cpp, and for the browser and Android the page or app around it
+// (browser/, android/); the desktop window's placement is app/desktop_window.h.
 #pragma once
 
 #include "engine/geometry.h"
@@ -132,5 +134,10 @@ std::unique_ptr<Platform> makeAndroidPlatform();
 std::unique_ptr<Surface> openSdlWindow(const std::string& title, const EngineConfig& cfg);
 // Exactly one animation interval a frame (Director::stepFrame()), every frame due.
 std::unique_ptr<FramePacing> makeFixedStepPacing();
+
+// A line of the developer's log: on the desktop and in the browser "D/<tag>: <text>" on stderr (the page's
+// console); on Android the system log at debug priority, under tag (defined with Android's entry,
+// platform/android.cpp).
+void debugLog(const char* tag, const char* text);
 
 } // namespace engine

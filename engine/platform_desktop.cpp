@@ -12,6 +12,7 @@
 #include <SDL_image.h>
 
 #include <cstdio>
+#include <iostream>
 #include <cstdlib>
 #include <cstring>
 
@@ -174,5 +175,9 @@ std::unique_ptr<FramePacing> DesktopPlatform::framePacing(Director& director, Vi
 bool DesktopPlatform::pollEvent(SDL_Event& e) { return SDL_PollEvent(&e) != 0; }
 
 std::unique_ptr<Platform> makeDesktopPlatform() { return std::make_unique<DesktopPlatform>(); }
+
+#if !defined(__ANDROID__)
+void debugLog(const char* tag, const char* text) { std::cerr << "D/" << tag << ": " << text << std::endl; }
+#endif
 
 } // namespace engine

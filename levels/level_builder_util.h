@@ -11,7 +11,7 @@
 // first, then create the objects), and names the object with the decimal text of n.
 #pragma once
 
-#include "app/numbered_name.h"
+#include "common/numbered_name.h"
 #include "levels/play_field.h"
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-// The Android side of the platform seam, the only Android code of the game: the system log, and SDL's main
+// Android's entry point (its engine side is engine/platform_android.cpp): the system log, and SDL's main
 // entry, which SDL's activity calls on its own thread once it has loaded the libraries (libsortmatch.so's
 // JNI_OnLoad has kept the VM for the ad bridge by then).
 //
@@ -7,7 +7,7 @@
 // comments, the first names the app's version) into the app's internal storage and runs the game on that
 // copy, with the settings beside it. The copy is made again only when the list differs from the last copy's.
 #include "app/game_main.h"
-#include "platform/platform.h"
+#include "engine/platform.h"
 
 #include <SDL.h>
 #include <android/log.h>
@@ -68,7 +68,7 @@ bool copyAssets(const fs::path& folder) {
 
 } // namespace
 
-void platform::debugLog(const char* tag, const char* text) { __android_log_write(ANDROID_LOG_DEBUG, tag, text); }
+void engine::debugLog(const char* tag, const char* text) { __android_log_write(ANDROID_LOG_DEBUG, tag, text); }
 
 extern "C" int SDL_main(int argc, char* argv[]) {
     // The VM owns the process's signals.
@@ -77,7 +77,7 @@ extern "C" int SDL_main(int argc, char* argv[]) {
     const char* storage = SDL_AndroidGetInternalStoragePath();
     const fs::path home = storage != nullptr ? fs::path(storage) : fs::path(".");
     const fs::path assets = home / "assets";
-    if (!copyAssets(assets)) platform::debugLog("main", "the assets could not all be copied out of the package");
+    if (!copyAssets(assets)) engine::debugLog("main", "the assets could not all be copied out of the package");
 
     std::vector<std::string> texts{argc > 0 ? argv[0] : "sortmatch", "--assets", assets.string(), "--data-dir",
                                    home.string()};

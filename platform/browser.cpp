@@ -1,4 +1,4 @@
-// The browser side of the platform seam: the page (web/index.html) starts this with its command line; the
+// The browser's entry point: the page (browser/index.html) starts this with its command line; the
 // game's frames are the same as elsewhere (runGameFrames), driven one at a time by the browser's frame callback
 // (the engine's browser platform, engine/platform_browser.cpp); nothing here blocks.
 //

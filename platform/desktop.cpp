@@ -1,8 +1,4 @@
-// The desktop side of the platform seam.
-#include "platform/platform.h"
+// sortmatch: the desktop program.
+#include "app/game_main.h"
 
-#include <iostream>
-
-void platform::debugLog(const char* tag, const char* text) {
-    std::cerr << "D/" << tag << ": " << text << std::endl;
-}
+int main(int argc, char** argv) { return gameMain(argc, argv); }

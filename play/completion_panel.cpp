@@ -5,8 +5,8 @@
 #include "play/game_play.h"
 
 #include "ads/ads.h"
-#include "app/globals.h"
-#include "app/sound.h"
+#include "common/globals.h"
+#include "common/sound.h"
 #include "engine/actions.h"
 #include "engine/director.h"
 #include "engine/engine.h"

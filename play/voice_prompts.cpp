@@ -2,7 +2,7 @@
 // from the sub-level's row.
 #include "play/game_play.h"
 
-#include "app/sound.h"
+#include "common/sound.h"
 
 #include <string>
 

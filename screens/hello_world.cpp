@@ -1,10 +1,10 @@
 #include "screens/hello_world.h"
 
 #include "ads/ads.h"
-#include "app/decor.h"
-#include "app/globals.h"
+#include "common/decor.h"
+#include "common/globals.h"
 #include "screens/kiosk.h"
-#include "app/sound.h"
+#include "common/sound.h"
 #include "engine/actions.h"
 #include "engine/audio.h"
 #include "engine/director.h"

@@ -1,9 +1,9 @@
 #include "screens/level_back_screen.h"
 
 #include "ads/ads.h"
-#include "app/decor.h"
-#include "app/globals.h"
-#include "app/sound.h"
+#include "common/decor.h"
+#include "common/globals.h"
+#include "common/sound.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/engine.h"

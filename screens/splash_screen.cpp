@@ -1,7 +1,7 @@
 #include "screens/splash_screen.h"
 
-#include "app/decor.h"
-#include "app/sound.h"
+#include "common/decor.h"
+#include "common/sound.h"
 #include "engine/actions.h"
 #include "engine/director.h"
 #include "engine/engine.h"

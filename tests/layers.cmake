@@ -1,52 +1,31 @@
-# The game's libraries are layered (app/CMakeLists.txt): an include of ours may only name the library's own
-# folder or one below it. Run as `cmake -DROOT=<source folder> -P layers.cmake`; fails listing each include
-# that runs back up.
+# The game's libraries are layered, one folder each (app/CMakeLists.txt): an include of ours may only name the
+# library's own folder or one below it. Run as `cmake -DROOT=<source folder> -P layers.cmake`; fails listing
+# each include that runs back up.
 #
-#   engine, ads  <  app_core  <  levels  <  screens  <  play  <  game (app/ without app_core, platform/)
+#   engine, ads  <  common  <  levels  <  screens  <  play  <  app  <  platform (the entry points)
 
 cmake_minimum_required(VERSION 3.25)
 
-# What each library may include, by the first folder of the include; app_core's files are named one by one.
-set(app_core_files decor game_controller globals numbered_name sound)
-set(allowed_app_core engine app_core)
-set(allowed_levels engine app_core levels)
-set(allowed_screens engine ads app_core levels screens)
-set(allowed_play engine ads app_core levels screens play)
+# What each folder may include, by the first folder of the include.
 set(allowed_engine engine)
 set(allowed_ads ads engine)
-
-function(layer_of_include include out)
-  string(REGEX MATCH "^([a-z_]+)/([a-z_]+)\\.h$" _ "${include}")
-  set(folder ${CMAKE_MATCH_1})
-  if(folder STREQUAL "app" AND CMAKE_MATCH_2 IN_LIST app_core_files)
-    set(folder app_core)
-  elseif(folder STREQUAL "app" OR folder STREQUAL "platform")
-    set(folder game)
-  endif()
-  set(${out} ${folder} PARENT_SCOPE)
-endfunction()
+set(allowed_common engine common)
+set(allowed_levels engine common levels)
+set(allowed_screens engine ads common levels screens)
+set(allowed_play engine ads common levels screens play)
+set(allowed_app engine ads common levels screens play app)
+set(allowed_platform engine ads common levels screens play app platform)
 
 set(faults "")
-foreach(library app_core levels screens play engine ads)
-  if(library STREQUAL "app_core")
-    set(files "")
-    foreach(f ${app_core_files})
-      list(APPEND files ${ROOT}/app/${f}.h ${ROOT}/app/${f}.cpp)
-    endforeach()
-  else()
-    file(GLOB files ${ROOT}/${library}/*.h ${ROOT}/${library}/*.cpp)
-  endif()
+foreach(folder engine ads common levels screens play app platform)
+  file(GLOB files ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
   foreach(file ${files})
-    if(NOT EXISTS ${file})
-      continue()
-    endif()
     file(STRINGS ${file} lines REGEX "^#include \"[a-z_]+/[a-z_]+\\.h\"")
     foreach(line ${lines})
-      string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" include "${line}")
-      layer_of_include(${include} layer)
-      if(NOT layer IN_LIST allowed_${library})
+      string(REGEX REPLACE "^#include \"([a-z_]+)/.*" "\\1" layer "${line}")
+      if(NOT layer IN_LIST allowed_${folder})
         file(RELATIVE_PATH name ${ROOT} ${file})
-        list(APPEND faults "${name} (${library}) includes ${include} (${layer})")
+        list(APPEND faults "${name} (${folder}) includes ${line} (${layer})")
       endif()
     endforeach()
   endforeach()

@@ -9,7 +9,7 @@
 #include "ads/ads.h"
 #include "app/app_shell.h"
 #include "app/command_line.h"
-#include "app/globals.h"
+#include "common/globals.h"
 #include "app/run_loop.h"
 #include "engine/audio.h"
 #include "engine/director.h"

@@ -5,7 +5,7 @@
 #include "app/command_line.h"
 #include "app/driver_input.h"
 #include "app/driver_script.h"
-#include "app/sound.h"
+#include "common/sound.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,7 +2,7 @@
 // hook, background and foreground.
 #include "app_fixture.h"
 
-#include "app/sound.h"
+#include "common/sound.h"
 #include "engine/input.h"
 
 #include <SDL.h>

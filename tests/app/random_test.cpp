@@ -1,5 +1,5 @@
 // The game's random draw over rand().
-#include "app/game_controller.h"
+#include "common/game_controller.h"
 
 #include <gtest/gtest.h>
 

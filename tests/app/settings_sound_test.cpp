@@ -2,7 +2,7 @@
 // sound rules.
 #include "app_fixture.h"
 
-#include "app/sound.h"
+#include "common/sound.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

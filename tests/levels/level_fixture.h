@@ -14,7 +14,7 @@
 // Positions in the tests are written like the layout tables: offsets from the window centre (at()).
 #pragma once
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/director.h"
 #include "engine/engine.h"
 #include "engine/sprite.h"

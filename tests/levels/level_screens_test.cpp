@@ -6,7 +6,7 @@
 // completion panel are wholly on the screen too.
 #include "level_fixture.h"
 
-#include "app/decor.h"
+#include "common/decor.h"
 #include "engine/menu.h"
 #include "engine/renderer.h"
 #include "engine/scene.h"

@@ -2,7 +2,7 @@
 // (standin/), defined here over an in-memory package: SDL's main entry copies the packaged assets out and
 // runs the game's entry on the copy; the debug log goes to the system log.
 #include "app/game_main.h"
-#include "platform/platform.h"
+#include "engine/platform.h"
 
 #include <SDL.h>
 #include <android/log.h>
@@ -133,7 +133,7 @@ TEST_F(AndroidSeam, AMissingAssetIsLoggedTheGameRunsAndTheNextStartTriesAgain) {
 }
 
 TEST_F(AndroidSeam, TheDebugLogGoesToTheSystemLogAtDebugPriority) {
-    platform::debugLog("main", "appEntryHook");
+    engine::debugLog("main", "appEntryHook");
     EXPECT_EQ(device.log, (std::vector<std::string>{std::to_string(ANDROID_LOG_DEBUG) + " main: appEntryHook"}));
 }
 

@@ -1,7 +1,7 @@
 // The whole game in-process, as `sortmatch --headless --autoplay --start 1.1 [--autoplay-wrong 30]` runs it:
 // the bot plays main level 1 through real input and every object of every sub-level is placed.
 #include "app/command_line.h"
-#include "app/globals.h"
+#include "common/globals.h"
 #include "app/run_loop.h"
 #include "engine/assets.h"
 

@@ -1,4 +1,4 @@
-#include "app/decor.h"
+#include "common/decor.h"
 #include "engine/sprite.h"
 #include "play/game_play.h"
 #include "screen_fixture.h"

@@ -3,7 +3,7 @@
 #include "screen_fixture.h"
 #include "support/renderer_choice.h"
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/assets.h"
 #include "engine/renderer.h"
 #include "engine/view.h"

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "ads/ads.h"
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/engine.h"

@@ -9,7 +9,7 @@
 #include "support/test_engine.h"
 
 #include "ads/ads.h"
-#include "app/globals.h"
+#include "common/globals.h"
 #include "screens/kiosk.h"
 #include "engine/audio.h"
 #include "engine/director.h"

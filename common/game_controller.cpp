@@ -1,4 +1,4 @@
-#include "app/game_controller.h"
+#include "common/game_controller.h"
 
 #include <cstdlib>
 

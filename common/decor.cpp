@@ -1,6 +1,6 @@
-#include "app/decor.h"
+#include "common/decor.h"
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/actions.h"
 #include "engine/director.h"
 #include "engine/engine.h"

@@ -1,4 +1,4 @@
-#include "app/numbered_name.h"
+#include "common/numbered_name.h"
 
 std::string numberedName(const std::string& pattern, std::initializer_list<int> numbers) {
     std::string out;

@@ -1,4 +1,4 @@
-#include "app/sound.h"
+#include "common/sound.h"
 
 #include "engine/audio.h"
 #include "engine/engine.h"
