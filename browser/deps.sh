@@ -3,7 +3,7 @@
 # nlohmann-json's headers) for WebAssembly with emscripten, from Debian's own source packages, once, into a
 # cache outside the clone:
 #
-#   browser/deps.sh            prints the install prefix (building it first if the cache has none)
+#   web/deps.sh            prints the install prefix (building it first if the cache has none)
 #
 # The cache folder is keyed by the emscripten version, the source package versions and this script, so a
 # fresh clone on the same machine reuses it and any change of either builds a new one. Nothing of the system's
