@@ -179,7 +179,7 @@ constexpr bool inPlayOrder() {
                           (row.id.main == previous.main + 1 && row.id.sub == 1);
         const bool ownOrEarlier = row.background.main == row.id.main && row.background.sub >= 1 &&
                                   row.background.sub <= row.id.sub;
-        if (!next || !ownOrEarlier || row.build == nullptr) return false;
+        if (!next || !ownOrEarlier) return false;
         previous = row.id;
     }
     return true;

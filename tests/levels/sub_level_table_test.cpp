@@ -30,6 +30,7 @@ class SubLevelTableTest : public LevelFixture, public ::testing::WithParamInterf
 
 TEST_P(SubLevelTableTest, TheBuilderLaysOutWhatTheRowSays) {
     const levels::SubLevelSpec& row = GetParam();
+    ASSERT_NE(row.build, nullptr);
     GamePlay& g = start(row.id.main, row.id.sub);
     frames(30);
     EXPECT_EQ(g.spec, levels::findSubLevel(row.id));
