@@ -52,6 +52,8 @@ public:
     // A resize event: writes the new size (and, while not fullscreen, the windowed size). Returns true when the
     // renderer must be made again for the new size.
     virtual bool resize(const SDL_WindowEvent& e, Size& windowSize, Size& windowedSize) = 0;
+    // Pixels to one window coordinate (a browser's devicePixelRatio; 1 elsewhere).
+    virtual float pixelsPerPoint() const { return 1; }
     virtual bool isFullscreen() const { return false; }
     // On or off; leaving it gives the window windowedSize back.
     virtual void setFullscreen(bool /*on*/, Size /*windowedSize*/) {}

@@ -166,7 +166,7 @@ EMSCRIPTEN_KEEPALIVE const char* sortmatch_page_dump() {
 // "[x, y]" as JSON; "[]" without the driver.
 EMSCRIPTEN_KEEPALIVE const char* sortmatch_page_point(double x, double y) {
     if (!page().driverEnabled || !running() || !director().view()) return reply("[]");
-    const engine::Vec2 px = director().view()->designToScreen({static_cast<float>(x), static_cast<float>(y)});
+    const engine::Vec2 px = director().sceneToWindow({static_cast<float>(x), static_cast<float>(y)});
     char text[64];
     std::snprintf(text, sizeof text, "[%.2f, %.2f]", px.x, px.y);
     return reply(text);

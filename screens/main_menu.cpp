@@ -65,11 +65,13 @@ bool MainMenu::init() {
     auto home = MenuItemImage::create("home.png", "home.png", [this](Node* sender) { menuCloseCallback(sender); });
     home->setPosition({120, h / 2 + 400});
     home->setScale(1.5f);
+    home->keepToScreenEdges(ScreenEdge::Left);
 
     auto more = MenuItemImage::create("UI_MoreGameBtn.png", "UI_MoreGameBtn.png",
                                       [this](Node* sender) { moreBtnCallback(sender); });
     more->setPosition({120, h / 2 + 200});
     more->setScale(1.5f);
+    more->keepToScreenEdges(ScreenEdge::Left);
 
     auto menu = Menu::create();
     menu->addChild(std::move(home));
