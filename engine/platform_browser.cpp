@@ -1,9 +1,11 @@
-// The browser (built with emscripten only): the page's canvas as SDL's window, the browser's own audio back-end,
-// one thread (pictures decode when first drawn), and frames driven by the page's frame callback
-// (requestAnimationFrame), which runs one frame and returns: nothing here blocks. A callback steps the director
-// one interval when a frame is due, so a 60 Hz display steps every callback and a 120 Hz one every other.
+// The browser (built with emscripten only): the page's canvas as SDL's window (every device pixel of it), the
+// browser's own audio back-end, one thread (pictures decode when first drawn), and frames driven by the page's
+// frame callback (requestAnimationFrame), which runs one frame and returns: nothing here blocks. Each callback
+// advances the director by the real time since the last one through the same FramePacer as the desktop (its
+// clamp and its longest step included), so the game keeps real time at any display rate or frame cost.
 #include "engine/director.h"
 #include "engine/engine.h"
+#include "engine/frame_pacer.h"
 #include "engine/platform.h"
 
 #include <SDL.h>
@@ -16,38 +18,24 @@ namespace engine {
 
 namespace {
 
-// A frame is due once this share of the director's interval has passed, so that jitter in the callbacks does
-// not skip a step on a display of the same rate.
-constexpr double kDueShare = 0.9;
-// Further behind than this many frames (a stall): start counting afresh instead of racing to catch up.
-constexpr double kMaxLagFrames = 4;
-
 double nowSeconds() { return emscripten_get_now() / 1000.0; }
 
 class PageFramePacing final : public FramePacing {
 public:
-    explicit PageFramePacing(double interval) : interval_(interval), last_(nowSeconds()), owed_(interval) {}
+    // No sleeping: the browser calls back when the display is ready for the next frame.
+    explicit PageFramePacing(double interval) : pacer_(interval, false, nowSeconds, [](double) {}) {}
 
-    bool due() override {
-        const double now = nowSeconds();
-        owed_ += now - last_;
-        last_ = now;
-        if (owed_ > kMaxLagFrames * interval_) owed_ = interval_;
-        if (owed_ < kDueShare * interval_) return false;
-        owed_ -= interval_;
-        return true;
-    }
     void advance(Director& director, const std::function<void()>& afterStep) override {
-        director.stepFrame();
-        if (afterStep) afterStep();
+        pacer_.advance([&](double dt) {
+            director.stepFrame(dt);
+            if (afterStep) afterStep();
+        });
     }
-    // The time the page stood still is not owed as frames.
-    void restart() override { last_ = nowSeconds(); }
+    // The time the page stood still (hidden) is not owed.
+    void restart() override { pacer_.restart(); }
 
 private:
-    double interval_;
-    double last_;   // seconds at the last callback
-    double owed_;   // seconds of frames due; the first callback draws the first frame
+    FramePacer pacer_;
 };
 
 class BrowserPlatform final : public Platform {
