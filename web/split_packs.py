@@ -1,0 +1,59 @@
+#!/usr/bin/env python3
+"""Splits the generated asset folder into the browser's packs, by the sections of the asset manifest:
+
+    web/split_packs.py MANIFEST ASSETS OUT
+
+Every file listed under a section "## Level N: ..." goes to OUT/level_N/ (that main level's pack, fetched when
+the level is first chosen); every other file of ASSETS to OUT/common/ (the pack the game starts with). A
+picture listed by its PNG name takes its QOI file when the folder has one. Files are copied only when they
+changed, and files no longer in a pack are removed, so an unchanged pack keeps its time stamps.
+"""
+import filecmp
+import os
+import re
+import shutil
+import sys
+
+
+def packs_of(manifest, assets):
+    pack_of = {}
+    section = 'common'
+    for line in open(manifest, encoding='utf-8'):
+        if line.startswith('## '):
+            m = re.match(r'## Level (\d+)\b', line)
+            section = f'level_{m.group(1)}' if m else 'common'
+            continue
+        if not line.strip() or line.startswith('#'):
+            continue
+        name = line.split()[0]
+        stem, ext = os.path.splitext(name)
+        if ext == '.png' and os.path.exists(os.path.join(assets, stem + '.qoi')):
+            pack_of[stem + '.qoi'] = section
+        pack_of[name] = section
+    packs = {}
+    for name in sorted(os.listdir(assets)):
+        if os.path.isfile(os.path.join(assets, name)):
+            packs.setdefault(pack_of.get(name, 'common'), []).append(name)
+    return packs
+
+
+def main():
+    manifest, assets, out = sys.argv[1:4]
+    packs = packs_of(manifest, assets)
+    os.makedirs(out, exist_ok=True)
+    for stale in set(os.listdir(out)) - set(packs):
+        shutil.rmtree(os.path.join(out, stale))
+    for pack, names in packs.items():
+        folder = os.path.join(out, pack)
+        os.makedirs(folder, exist_ok=True)
+        for stale in set(os.listdir(folder)) - set(names):
+            os.remove(os.path.join(folder, stale))
+        for name in names:
+            source, target = os.path.join(assets, name), os.path.join(folder, name)
+            if not os.path.exists(target) or not filecmp.cmp(source, target, shallow=False):
+                shutil.copy2(source, target)
+    print(' '.join(sorted(packs)))
+
+
+if __name__ == '__main__':
+    main()
