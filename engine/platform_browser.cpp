@@ -3,6 +3,9 @@
 // frame callback (requestAnimationFrame), which runs one frame and returns: nothing here blocks. Each callback
 // advances the director by the real time since the last one through the same FramePacer as the desktop (its
 // clamp and its longest step included), so the game keeps real time at any display rate or frame cost.
+// Asset packs are the page's (web/index.html): Module.sortmatchHasPack(name) says whether one is in the asset
+// folder, Module.sortmatchFetchPack(name) fetches it, and the page calls sortmatch_pack_arrived(name) once its
+// files are there.
 #include "engine/director.h"
 #include "engine/engine.h"
 #include "engine/frame_pacer.h"
@@ -12,13 +15,28 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <map>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
 namespace {
 
 double nowSeconds() { return emscripten_get_now() / 1000.0; }
+
+// The page's side of the packs.
+EM_JS(int, pageHasPack, (const char* pack), {
+    return !Module.sortmatchHasPack || Module.sortmatchHasPack(UTF8ToString(pack)) ? 1 : 0;
+});
+EM_JS(void, pageFetchPack, (const char* pack), { Module.sortmatchFetchPack(UTF8ToString(pack)); });
+
+// What waits for each pack the page is fetching.
+std::map<std::string, std::vector<std::function<void()>>>& waitingForPacks() {
+    static std::map<std::string, std::vector<std::function<void()>>> waiting;
+    return waiting;
+}
 
 class PageFramePacing final : public FramePacing {
 public:
@@ -55,6 +73,19 @@ public:
     bool hasAudioDevice() const override { return true; }
     bool decodesAhead() const override { return false; }
 
+    // A page without packs of its own has everything in the one it started with.
+    bool hasAssetPack(const std::string& pack) const override {
+        return pageHasPack(pack.c_str()) == 1;
+    }
+    void fetchAssetPack(const std::string& pack, std::function<void()> arrived) override {
+        if (hasAssetPack(pack)) {
+            arrived();
+            return;
+        }
+        waitingForPacks()[pack].push_back(std::move(arrived));
+        pageFetchPack(pack.c_str());
+    }
+
     // 0 frames per second: the browser's own frame callback. Returns at once; the runtime stays.
     void driveFrames(std::function<bool()> frame, std::function<void()> finished) override {
         frame_ = std::move(frame);
@@ -81,3 +112,10 @@ private:
 std::unique_ptr<Platform> makeBrowserPlatform() { return std::make_unique<BrowserPlatform>(); }
 
 } // namespace engine
+
+// The page: the pack's files are in the asset folder now.
+extern "C" EMSCRIPTEN_KEEPALIVE void sortmatch_pack_arrived(const char* pack) {
+    auto waiting = engine::waitingForPacks().extract(pack ? pack : "");
+    if (waiting.empty()) return;
+    for (const auto& arrived : waiting.mapped()) arrived();
+}

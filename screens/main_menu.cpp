@@ -11,6 +11,7 @@
 #include "engine/sprite.h"
 #include "screens/grown_up_gate.h"
 #include "screens/hello_world.h"
+#include "screens/loading_screen.h"
 
 using namespace engine;
 
@@ -93,7 +94,7 @@ void MainMenu::btnLevelSelectCallback(Node* sender) {
     playSFX(kClickSound);
     MainLevel = sender->tag();
     SubLevel = 1;
-    if (const PlaySceneFactory& play = playSceneFactory()) Engine::get().director().replaceScene(play());
+    if (const PlaySceneFactory& play = playSceneFactory()) openWhenPackIsHere(levelPackName(MainLevel), play);
 }
 
 void MainMenu::setPlaySceneFactory(PlaySceneFactory factory) { playSceneFactory() = std::move(factory); }

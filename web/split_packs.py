@@ -4,9 +4,13 @@
     web/split_packs.py MANIFEST ASSETS OUT
 
 Every file listed under a section "## Level N: ..." goes to OUT/level_N/ (that main level's pack, fetched when
-the level is first chosen); every other file of ASSETS to OUT/common/ (the pack the game starts with). A
+the level is first chosen), and so does the spoken instruction of its sub-levels, "instruction_N.mp3" and
+"instruction_N_S.mp3" (listed with the other sounds); every other file of ASSETS goes to OUT/common/ (the pack
+the game starts with). A
 picture listed by its PNG name takes its QOI file when the folder has one. Files are copied only when they
-changed, and files no longer in a pack are removed, so an unchanged pack keeps its time stamps.
+changed, and files no longer in a pack are removed, so an unchanged pack keeps its time stamps; OUT/PACK.list
+names each pack's files and is written only when that list changes (a build can depend on it). Prints the
+packs' names.
 """
 import filecmp
 import os
@@ -26,6 +30,10 @@ def packs_of(manifest, assets):
         if not line.strip() or line.startswith('#'):
             continue
         name = line.split()[0]
+        spoken = re.match(r'instruction_(\d+)(_\d+)?\.mp3$', name)
+        if spoken:
+            pack_of[name] = f'level_{spoken.group(1)}'
+            continue
         stem, ext = os.path.splitext(name)
         if ext == '.png' and os.path.exists(os.path.join(assets, stem + '.qoi')):
             pack_of[stem + '.qoi'] = section
@@ -41,8 +49,9 @@ def main():
     manifest, assets, out = sys.argv[1:4]
     packs = packs_of(manifest, assets)
     os.makedirs(out, exist_ok=True)
-    for stale in set(os.listdir(out)) - set(packs):
-        shutil.rmtree(os.path.join(out, stale))
+    for stale in set(os.listdir(out)) - set(packs) - {p + '.list' for p in packs}:
+        path = os.path.join(out, stale)
+        shutil.rmtree(path) if os.path.isdir(path) else os.remove(path)
     for pack, names in packs.items():
         folder = os.path.join(out, pack)
         os.makedirs(folder, exist_ok=True)
@@ -52,6 +61,9 @@ def main():
             source, target = os.path.join(assets, name), os.path.join(folder, name)
             if not os.path.exists(target) or not filecmp.cmp(source, target, shallow=False):
                 shutil.copy2(source, target)
+        listing, text = os.path.join(out, pack + '.list'), '\n'.join(names) + '\n'
+        if not os.path.exists(listing) or open(listing, encoding='utf-8').read() != text:
+            open(listing, 'w', encoding='utf-8').write(text)
     print(' '.join(sorted(packs)))
 
 

@@ -197,6 +197,8 @@ try {
   let received = 0;
   const counting = (e) => { received += e.encodedDataLength; };
   cdp.on('Network.loadingFinished', counting);
+  const requested = [];
+  cdp.on('Network.requestWillBeSent', (e) => requested.push(new URL(e.request.url).pathname.replace(/^\//, '')));
   const visitStart = Date.now();
   await page.goto(url);
   const first = await waitForDump('the game started', (d) => d.scenes.length > 0);
@@ -206,16 +208,21 @@ try {
   check(backing[0] === viewport.width * pixelRatio && backing[1] === viewport.height * pixelRatio,
     `the canvas has a pixel for each device pixel (${backing})`);
   await waitForDump('the splash', (d) => running(d).class === 'SplashScreen');
+  const splashSeconds = (Date.now() - visitStart) / 1000;
   let d = await waitForDump('the title', (d) => running(d).class === 'HelloWorld');
   const titleSeconds = (Date.now() - visitStart) / 1000;
   const titleBytes = received;
   cdp.off('Network.loadingFinished', counting);
   await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
   await cdp.send('Network.setCacheDisabled', { cacheDisabled: false });
-  console.log(`cold visit at 20 Mbit/s, 40 ms: ${(titleBytes / mib).toFixed(2)} MiB and ${titleSeconds.toFixed(1)} s until the title`);
+  console.log(`cold visit at 20 Mbit/s, 40 ms: ${(titleBytes / mib).toFixed(2)} MiB and ${titleSeconds.toFixed(1)} s until the title ` +
+    `(the splash from ${splashSeconds.toFixed(1)} s)`);
   const packed = JSON.parse(fs.readFileSync(path.join(siteDir, 'sizes.json'), 'utf8'));
   const plain = packed['sortmatch.wasm'] + packed['sortmatch.data'] + packed['sortmatch.js'];
-  check(titleBytes < 0.6 * plain, `the game came compressed (${(titleBytes / mib).toFixed(2)} MiB of ${(plain / mib).toFixed(2)})`);
+  check(titleBytes < 4 * mib, `the title after at most 4 MiB (${(titleBytes / mib).toFixed(2)} MiB; the uncompressed game ${(plain / mib).toFixed(2)} MiB)`);
+  const levelPacks = (names) => names.filter((n) => /^level_\d+\./.test(n));
+  check(levelPacks(requested).length === 0, `no level's pack before the title (${levelPacks(requested)})`);
+  const beforeLevel = requested.length;
   check(await inPage(() => document.title) === gameName, `the tab's title is the game's name (${await inPage(() => document.title)})`);
 
   // 2. The sound waits for a gesture; one raw touch on empty ground (its start and its end) starts it. Nothing
@@ -258,6 +265,10 @@ try {
   const level1 = buttons.find((n) => n.picture === 'level_1.png');
   await tap(...centre(level1.box));
   d = await waitForDump('a play scene', (d) => running(d).class === 'GamePlay');
+  const fetchedForLevel = levelPacks(requested.slice(beforeLevel));
+  check(fetchedForLevel.some((n) => n.startsWith('level_1.data')) && fetchedForLevel.every((n) => n.startsWith('level_1.')),
+    `the first level's pack, and only it, came when it was chosen (${fetchedForLevel})`);
+  check(d.missingAssets.length === 0, `every picture and sound of the level is here (${d.missingAssets})`);
   // The intro takes 7.1 s of game time; the touch listeners come at its end.
   const playStart = d.time;
   const playWall = Date.now();
