@@ -5,9 +5,10 @@
 #
 # BUILD_DIR holds sortmatch.js, .wasm and .data from the link, the level packs level_N.data with their loaders
 # level_N.js (web/make_packs.sh), and the configured index.html and manifest.webmanifest; SITE_DIR is emptied
-# and filled with those, a gzip copy of each game file (the page undoes it), sizes.json (the packed sizes, for the progress bar), the icons made from the game's window icon
-# (192 and 512 pixels, and a maskable 512 with the icon inside the safe circle on the theme colour), and sw.js
-# with the build's version (a hash of every other file) and the list of files it keeps.
+# and filled with those, a gzip copy of each game file (the page undoes it), sizes.json (the packed sizes, for
+# the progress bar and the list of packs), the icons made from the game's window icon (192 and 512 pixels, and
+# a maskable 512 with the icon inside the safe circle on the theme colour), and sw.js with the build's version
+# (a hash of every other file) and the list of files it keeps.
 set -euo pipefail
 build=$1 site=$2 assets=$3 theme=$4
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"

@@ -7,7 +7,9 @@ const VERSION = 'sortmatch-@VERSION@';
 const FILES = @FILES@;
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(VERSION).then((cache) => cache.addAll(FILES)));
+  // From the server itself, not the browser's HTTP cache, which may still hold an older build's copy.
+  event.waitUntil(caches.open(VERSION).then((cache) =>
+    cache.addAll(FILES.map((file) => new Request(file, {cache: 'reload'})))));
 });
 
 self.addEventListener('activate', (event) => {
