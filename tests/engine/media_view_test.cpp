@@ -95,6 +95,36 @@ TEST_F(MediaEngine, ResizeAppliesTheViewRuleAndKeepsTheSceneCentred) {
     }
 }
 
+// A node that keeps to an edge moves with that edge on the screen, whatever its parent's scale; one that keeps
+// to none stays with the centred scene; the laid-out position itself does not change.
+TEST_F(MediaEngine, NodesKeepToTheirScreenEdgesThroughScaledParents) {
+    start(1920, 1080);
+    view().setDesignResolutionSize(1920, 1220, engine::ResolutionPolicy::ShowField16x9);
+    auto* holder = scene->addChild(engine::Node::create());
+    holder->setScale(2);
+    auto* corner = holder->addChild(engine::Node::create());
+    corner->setPosition({30, 500});
+    corner->keepToScreenEdges(engine::ScreenEdge::Right | engine::ScreenEdge::Bottom);
+    auto* free = holder->addChild(engine::Node::create());
+    free->setPosition({30, 500});
+    const engine::Vec2 cornerBefore = director().sceneToWindow(corner->worldPosition());
+    const engine::Vec2 freeBefore = director().sceneToWindow(free->worldPosition());
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_RESIZED;
+    e.window.data1 = 1440;   // 4:3: 2169 x 1627 design units, 0.664 pixels to one
+    e.window.data2 = 1080;
+    view().handleWindowEvent(e);
+    const engine::Vec2 cornerAfter = director().sceneToWindow(corner->worldPosition());
+    const engine::Vec2 freeAfter = director().sceneToWindow(free->worldPosition());
+    // In design units: window pixels over the pixels to one unit, before (1080 / 1220) and after (1080 / 1627).
+    const float before = 1080 / 1220.0f, after = 1080 / 1627.0f;
+    EXPECT_NEAR((1440 - cornerAfter.x) / after, (1920 - cornerBefore.x) / before, 0.5) << "as far from the right edge";
+    EXPECT_NEAR((1080 - cornerAfter.y) / after, (1080 - cornerBefore.y) / before, 0.5) << "as far from the bottom edge";
+    EXPECT_NEAR((freeAfter.x - 720) / after, (freeBefore.x - 960) / before, 0.5) << "as far from the centre";
+    EXPECT_EQ(corner->position(), (engine::Vec2{30, 500}));
+}
+
 // Touch-screen fingers reach the scene as the touch, one finger at a time, with their window fractions mapped
 // like mouse pixels; SDL's mouse copies of the same touch are dropped, and a finger and the mouse never mix.
 TEST_F(MediaEngine, FingersAreTheTouchAndTheirMouseCopiesAreDropped) {
