@@ -7,6 +7,7 @@
 #include "app/driver_script.h"
 #include "app/globals.h"
 #include "app/sound.h"
+#include "app/start_target.h"
 #include "engine/assets.h"
 #include "engine/director.h"
 #include "engine/engine.h"
@@ -181,7 +182,7 @@ std::string checkAssetFolder(const std::filesystem::path& folder) {
     return {};
 }
 
-int launchAndRun(const CommandLine& options, std::optional<DriverScript> script) {
+int launchAndRun(const CommandLine& options, std::optional<DriverScript> script, bool remembersWindow) {
     engine::Director& d = director();
     launchGame(options);
     AppShell& app = *appShell();
@@ -191,7 +192,7 @@ int launchAndRun(const CommandLine& options, std::optional<DriverScript> script)
     else if (options.autoplay) status = runAutoplay(app, options);
     else if (engine::Engine::get().platform().drawsFrames()) runFrames(app, {});  // headless: nothing to run
 
-    if (const engine::View* view = d.view(); view && !options.headless && !options.kiosk)
+    if (const engine::View* view = d.view(); view && remembersWindow && !options.headless && !options.kiosk)
         rememberWindow(engine::Engine::get().dataFolder(), *view);
     d.reset();
     destroyAppShell();
@@ -249,8 +250,9 @@ engine::EngineConfig engineConfigFor(const CommandLine& options, const std::file
     return config;
 }
 
-int runGame(const CommandLine& options, const std::filesystem::path& executable) {
-    if (!options.headless && !displayAvailable()) {
+int runGame(const CommandLine& options, const std::filesystem::path& executable, StartTarget target) {
+    const StartRules rules = startRules(target);
+    if (!options.headless && rules.needsDisplay && !displayAvailable()) {
         std::cerr << "sortmatch: there is no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set "
                      "or cannot be reached).\n"
                      "Run without a window with --headless, e.g.\n"
@@ -287,14 +289,15 @@ int runGame(const CommandLine& options, const std::filesystem::path& executable)
     if (options.seed) std::srand(*options.seed);
     zones::setOutlined(options.showZones);
 
-    if (!options.headless) placeDesktopWindow(config, options);
+    if (!options.headless && rules.placesDesktopWindow) placeDesktopWindow(config, options);
+    else if (!options.headless) placeDeviceWindow(config);
 
     int status = 0;
     std::vector<std::string> missing;
     bool assetErrors = false;
     try {
         engine::Engine eng(config);
-        status = launchAndRun(options, std::move(script));
+        status = launchAndRun(options, std::move(script), rules.placesDesktopWindow);
         missing = eng.assets().missing();
         assetErrors = eng.assets().hasErrors();
     } catch (const std::exception& e) {

@@ -46,7 +46,10 @@ public:
         applySurfaceAttributes(View::surfaceAttributes());
         const WindowOptions& w = cfg.window;
         const std::string name = w.name.empty() ? title : w.name;
-        const Uint32 flags = SDL_WINDOW_RESIZABLE | (w.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        // Read when the window is created: on a phone SDL asks the activity for these orientations.
+        if (!w.orientations.empty()) SDL_SetHint(SDL_HINT_ORIENTATIONS, w.orientations.c_str());
+        const Uint32 flags =
+            (w.resizable ? SDL_WINDOW_RESIZABLE : 0) | (w.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         // Created at its windowed size, so that leaving fullscreen gives that size back.
         window_ = SDL_CreateWindow(name.c_str(), w.x >= 0 ? w.x : SDL_WINDOWPOS_CENTERED,
                                    w.y >= 0 ? w.y : SDL_WINDOWPOS_CENTERED, static_cast<int>(windowedSize.width),

@@ -51,7 +51,7 @@ public:
     ~View();
 
     const std::string& title() const { return title_; }
-    Size frameSize() const { return frameSize_; }          // physical pixels, as reported at creation
+    Size frameSize() const { return frameSize_; }          // the size the surface opened at
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     Size designResolutionSize() const { return design_; }
     Size visibleSize() const { return visible_; }          // design units
@@ -73,7 +73,8 @@ public:
     bool isFullscreen() const;
     void setFullscreenLocked(bool locked) { fullscreenLocked_ = locked; }
     bool isFullscreenLocked() const { return fullscreenLocked_; }
-    // Handles window events (resize, F11). Returns true when the event was the view's own.
+    // Handles window events (resize, F11) and a lost render device (the renderer is made again, and with it
+    // every texture). Returns true when the event was the view's own.
     // Headless, a resize event resizes the offscreen frame (so tests can see the letterbox).
     bool handleWindowEvent(const SDL_Event& e);
     // The current window (or offscreen frame) size in window coordinates; the frame size until a resize.
