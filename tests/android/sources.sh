@@ -12,6 +12,10 @@ CACHE="${SORTMATCH_ANDROID_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/sortmatch-andr
 PACKAGES=(libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf nlohmann-json3 pugixml)
 
 source "$HERE/../../tools/debian-source.sh"
+mkdir -p "$CACHE"
+# One unpacking at a time (clones side by side share the cache).
+exec 9>"$CACHE/.lock"
+flock 9
 debian_source_setup "$CACHE/apt"
 
 key=""
