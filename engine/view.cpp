@@ -39,6 +39,7 @@ std::unique_ptr<View> View::create(const std::string& title) {
     v->fitWidth_ = v->frameSize_.width;
     v->fitHeight_ = v->frameSize_.height;
     v->windowSize_ = v->windowedSize_ = v->frameSize_;
+    v->fullscreenLocked_ = cfg.window.fullscreen && !cfg.window.resizable;
     if (v->surface_->isWindow() && cfg.window.windowedWidth > 0 && cfg.window.windowedHeight > 0)
         v->windowedSize_ = {static_cast<float>(cfg.window.windowedWidth),
                             static_cast<float>(cfg.window.windowedHeight)};

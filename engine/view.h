@@ -68,7 +68,8 @@ public:
     // The renderer; created on first use (an offscreen software renderer when headless).
     Renderer& renderer();
     // Fullscreen (the desktop's size) on or off; a window only (always off headless). Leaving it gives the window
-    // its windowed size back. While locked, F11 leaves the state as it is.
+    // its windowed size back. While locked, F11 leaves the state as it is; a fullscreen window that cannot be
+    // resized (WindowOptions) starts locked.
     void setFullscreen(bool on);
     bool isFullscreen() const;
     void setFullscreenLocked(bool locked) { fullscreenLocked_ = locked; }

@@ -72,6 +72,7 @@ TEST_F(AndroidStart, TheWindowFillsTheScreenKeepsToLandscapeAndCannotBeResized) 
     ASSERT_NE(view, nullptr);
     EXPECT_STREQ(SDL_GetHint(SDL_HINT_ORIENTATIONS), "LandscapeLeft LandscapeRight");
     EXPECT_TRUE(view->isFullscreen());
+    EXPECT_TRUE(view->isFullscreenLocked()) << "F11 on a tablet's keyboard would bring the system bars back";
     EXPECT_EQ(view->frameSize(), (engine::Size{1024, 768}));
     SDL_Window* window = nullptr;
     for (Uint32 id = 1; id < 16 && !window; ++id) window = SDL_GetWindowFromID(id);

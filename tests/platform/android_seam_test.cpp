@@ -166,8 +166,7 @@ TEST_F(AndroidSeam, WhatTheGameWritesToItsStandardStreamsGoesToTheSystemLogLineB
                                              warn + " sortmatch: sortmatch: a run failed",
                                              warn + " sortmatch: warning: asset \"x.png\" could not be loaded"}));
     device.log.clear();
-    std::fprintf(stderr, "%s", "");
-    std::cerr << "" << std::flush;
+    std::fprintf(stderr, "%s\n", "android_seam_tests: this line is on the test's own standard error again");
     EXPECT_TRUE(device.log.empty()) << "the streams are the test's own again";
 }
 
