@@ -48,8 +48,9 @@ public:
         const std::string name = w.name.empty() ? title : w.name;
         // Read when the window is created: on a phone SDL asks the activity for these orientations.
         if (!w.orientations.empty()) SDL_SetHint(SDL_HINT_ORIENTATIONS, w.orientations.c_str());
-        const Uint32 flags =
-            (w.resizable ? SDL_WINDOW_RESIZABLE : 0) | (w.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        // Every pixel of the screen (a browser page's canvas gets devicePixelRatio pixels to a CSS pixel).
+        const Uint32 flags = (w.resizable ? SDL_WINDOW_RESIZABLE : 0) | SDL_WINDOW_ALLOW_HIGHDPI |
+                             (w.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         // Created at its windowed size, so that leaving fullscreen gives that size back.
         window_ = SDL_CreateWindow(name.c_str(), w.x >= 0 ? w.x : SDL_WINDOWPOS_CENTERED,
                                    w.y >= 0 ? w.y : SDL_WINDOWPOS_CENTERED, static_cast<int>(windowedSize.width),
@@ -97,6 +98,13 @@ public:
         windowSize = {static_cast<float>(w), static_cast<float>(h)};
         if (!isFullscreen()) windowedSize = windowSize;
         return false;
+    }
+
+    float pixelsPerPoint() const override {
+        int w = 0, h = 0, pw = 0, ph = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+        return w > 0 && pw > 0 ? static_cast<float>(pw) / static_cast<float>(w) : 1.0f;
     }
 
     bool isFullscreen() const override {
