@@ -76,6 +76,7 @@ void GamePlay::onTouchEnded(const engine::Touch&) {
                                 : idle && drag::dropCounts(zoneTarget, t, box.intersectsRect(area));
 
     if (correct) {
+        ++correctDrops;
         const engine::Vec2 landing = shadow ? shadowSprites[p]->position() : target;
         object->setPosition(landing);
         auto* sparkle = addChild(engine::ParticleSystem::create("eventComplete.plist"), drag::kSparkleZOrder);
