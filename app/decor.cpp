@@ -31,13 +31,9 @@ StripPair addDecorationStrips(engine::Node& parent, engine::Size winSize, int zO
     strips.right = parent.addChild(engine::Sprite::create(kStripPicture), zOrder);
     strips.right->setFlippedX(true);
     strips.right->setPosition({w + 160, midY});
-    if (isBigScreen == 1) {
-        strips.left->runAction(engine::moveTo(0, {80, midY}));
-        strips.right->runAction(engine::moveTo(0, {w - 80, midY}));
-    } else {
-        strips.left->runAction(engine::moveTo(0.5, {-60, midY}));
-        strips.right->runAction(engine::moveTo(0.5, {w + 60, midY}));
-    }
+    const double glide = isBigScreen == 1 ? 0 : 0.5;
+    strips.left->runAction(engine::moveTo(glide, {-kStripRestOutside, midY}));
+    strips.right->runAction(engine::moveTo(glide, {w + kStripRestOutside, midY}));
     return strips;
 }
 

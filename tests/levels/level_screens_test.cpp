@@ -35,6 +35,9 @@ constexpr float kFieldHalfHeight = 610;
 // The largest margin a target zone is grown by around the outline the child sees.
 constexpr float kZoneMargin = 70;
 
+// How far the art's outline of a zone (a mat's or tray's rim) reaches outside the zone.
+constexpr float kDrawnOutline = 8;
+
 // Small slack for float rounding of boxes that touch an edge.
 constexpr float kEps = 0.05f;
 
@@ -68,6 +71,9 @@ protected:
     engine::Rect field() {
         const engine::Vec2 c = at({0, 0});
         return {{c.x - kFieldHalfWidth, c.y - kFieldHalfHeight}, {2 * kFieldHalfWidth, 2 * kFieldHalfHeight}};
+    }
+    static engine::Vec2 centreOf(const engine::Rect& r) {
+        return {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2};
     }
     // The frame's buttons: the items of the menu the play scene holds directly.
     std::vector<engine::Rect> frameButtons() {
@@ -153,6 +159,59 @@ TEST_P(LevelScreensTest, RestingObjectsStayInTheFieldOnEveryShape) {
                 EXPECT_TRUE(within(part->worldBoundingBox(), screen()))
                     << "a panel picture leaves the screen: " << describe(part->worldBoundingBox());
             }
+        }
+    }
+}
+
+// What the child aims for never lies under a frame button (back, more games), on any shape: no target zone
+// (with the outline the art draws around it) and no drawn target or home (the pictures the level builder lays
+// out: panels, shelves, baskets, the trolley, title cards, shadows) meets a button's box.
+TEST_P(LevelScreensTest, NoTargetLiesUnderAFrameButtonOnEveryShape) {
+    const Case c = GetParam();
+    for (const Shape& shape : kShapes) {
+        const std::string name = std::to_string(shape.w) + "x" + std::to_string(shape.h);
+        SCOPED_TRACE(name);
+        restart(shape.w, shape.h);
+        start(c.ml, c.sl);
+        skipIntro();
+        frames(60);  // panels and shadows that slide or grow in have come to rest
+        const std::vector<engine::Rect> buttons = frameButtons();
+        ASSERT_EQ(buttons.size(), 2u);
+        const engine::Vec2 origin = at({0, 0});
+
+        // Zones: their outline, grown by what the art draws around it, and whether a button lies inside.
+        for (const zones::Zone& zone : zones::forSubLevel(c.ml, c.sl).zones)
+            for (const zones::Shape& zoneShape : zone.shapes)
+                for (const engine::Rect& b : buttons) {
+                    const engine::Rect grown{{b.minX() - kDrawnOutline, b.minY() - kDrawnOutline},
+                                             {b.size.width + 2 * kDrawnOutline, b.size.height + 2 * kDrawnOutline}};
+                    bool meets = zoneShape.contains(centreOf(b) - origin);
+                    const std::vector<engine::Vec2> outline = zoneShape.outline(256);
+                    for (std::size_t k = 0; k < outline.size() && !meets; ++k) {
+                        const engine::Vec2 a = outline[k] + origin, e = outline[(k + 1) % outline.size()] + origin;
+                        const float length = std::hypot(e.x - a.x, e.y - a.y);
+                        const int steps = std::max(1, static_cast<int>(length / 2));
+                        for (int j = 0; j <= steps && !meets; ++j)
+                            meets = grown.containsPoint(a + (e - a) * (static_cast<float>(j) / steps));
+                    }
+                    EXPECT_FALSE(meets) << "the zone of target " << zone.target << " (" << zone.what
+                                        << ") lies under the frame button at " << describe(b);
+                }
+
+        // Drawn targets and homes: the scene's pictures other than the backgrounds, objects, hand and markers.
+        const std::string background = decor::levelBackgroundPicture(c.ml, c.sl);
+        const auto& objects = scene().dragObjects;
+        const auto& markers = scene().indications;
+        for (engine::Node* child : scene().children()) {
+            auto* sprite = dynamic_cast<engine::Sprite*>(child);
+            if (!sprite || !sprite->isVisible() || sprite->scale() < 0.01f || sprite == scene().handSprite) continue;
+            if (sprite->picture() == background || sprite->picture() == decor::kStripPicture) continue;
+            if (std::find(objects.begin(), objects.end(), sprite) != objects.end()) continue;
+            if (std::find(markers.begin(), markers.end(), sprite) != markers.end()) continue;
+            for (const engine::Rect& b : buttons)
+                EXPECT_EQ(overlapArea(sprite->worldBoundingBox(), b), 0)
+                    << sprite->picture() << " " << describe(sprite->worldBoundingBox())
+                    << " lies under the frame button at " << describe(b);
         }
     }
 }
