@@ -470,16 +470,20 @@ def loading(c):
 
 def level_bg(c):
     c.add(wall("#FFF1C9", "#FFF6DC", -470, floor="#FFD59A", floor_line="#F2B866"))
-    # bunting across the top
+    # bunting across the top, hung between two pins inside the field, so that every screen shows it whole
     cols = ["#E53935", "#FFD23F", "#2E86DE", "#4CAF50", "#9B59B6", "#FF9F1C"]
     top = Y(FIELD_Y - 40)
-    c.add(f'<path d="M0,{top} Q{W / 2},{top + 150} {W},{top}" stroke="#8D5A2B" stroke-width="5" fill="none"/>')
-    n = 24
+    x0, x1 = X(-FIELD_X + 70), X(FIELD_X - 70)
+    span = x1 - x0
+    c.add(f'<path d="M{x0},{top} Q{(x0 + x1) / 2},{top + 150} {x1},{top}" stroke="#8D5A2B" stroke-width="5" fill="none"/>')
+    n = 18
     for i in range(n):
         t = (i + 0.5) / n
-        x = t * W
+        x = x0 + t * span
         y = top + 4 * 75 * t * (1 - t)
         c.add(f'<path d="M{x - 40},{y} L{x + 40},{y + 4} L{x},{y + 70} Z" fill="{cols[i % len(cols)]}"/>')
+    for x in (x0, x1):
+        c.add(f'<circle cx="{x}" cy="{top}" r="14" fill="#C62828" stroke="#FFFFFF" stroke-width="4"/>')
 
 
 SCENES = {f.__name__: f for f in [level_1_sub_1, level_1_sub_2, level_1_sub_4, level_2_sub_1, level_2_sub_2,
