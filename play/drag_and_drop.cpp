@@ -1,10 +1,9 @@
 // Drag and drop: picking a picture up under the finger, carrying it 120 units above the finger, and deciding on
 // release whether it landed on its target: the finger or the held picture's centre in its target's zone (the
 // outline the child sees), or the picture in the drop area of the target point, and neither the finger nor the
-// centre in another target's zone. A wrong drop goes home with a soft "try again"
-// and a pulse of the right target's marker; a touch that is lost (cancelled, the quit confirmation pushed,
-// the app sent to the background) puts the object home quietly. The per-level differences come from
-// drop_variants.
+// centre in another target's zone. A wrong drop goes home with a soft "try again" and a pulse of the right
+// target's marker; a touch that is lost (cancelled, the quit confirmation pushed, the app sent to the
+// background) puts the object home quietly. The per-level differences come from drop_variants.
 #include "play/game_play.h"
 
 #include "engine/actions.h"

@@ -438,7 +438,7 @@ def level_8_sub_1(c):
     c.add(f'<rect width="{W}" height="{H}" fill="#FFF8E1"/>')
     c.add(rrect(*zones.rect("8.1", 2), 90, "#FFCCBC", 'stroke="#FF7043" stroke-width="14"'))   # fat side
     c.add(rrect(*zones.rect("8.1", 1), 90, "#B2DFDB", 'stroke="#1ABC9C" stroke-width="14"'))   # thin side
-    c.add("".join(f'<circle cx="{px}" cy="{py}" r="26" fill="#FF8A65" opacity="0.35"/>' for px, py in scatter(-900, -580, -160, 380, 18, 2)))
+    c.add("".join(f'<circle cx="{px}" cy="{py}" r="26" fill="#FF8A65" opacity="0.35"/>' for px, py in scatter(zones.rect("8.1", 2)[0] + 40, -580, -160, 380, 18, 2)))
     c.add("".join(f'<rect x="{px - 8}" y="{py - 30}" width="16" height="60" rx="8" fill="#4DB6AC" opacity="0.35"/>'
                   for px, py in scatter(160, -580, 900, 380, 22, 3)))
 

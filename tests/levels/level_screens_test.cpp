@@ -12,11 +12,15 @@
 #include "engine/scene.h"
 #include "engine/view.h"
 #include "play/target_zones.h"
+#include "screens/hello_world.h"
 #include "screens/level_back_screen.h"
+#include "screens/main_menu.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -293,6 +297,80 @@ TEST_F(BackgroundEdgesTest, UpperPictureReachesBothEdgesOnEveryShape) {
                 }
                 EXPECT_EQ(column(*both, x), column(*upperOnly, x)) << "the stretched copy shows";
                 EXPECT_NE(column(*upperOnly, x), column(*empty, x)) << "the upper picture does not reach the edge";
+            }
+        }
+    }
+}
+
+class FrameEdgesTest : public LevelFixture {};
+
+// The title, the level select and a play scene on every shape, once their entrances are over: drawn alone, each
+// side strip covers the screen's outermost pixel column from top to bottom (its straight body reaches the edge,
+// so whole waves show, never their cut-off tips) and its pixels end short of every button's box; the title's
+// panda lies wholly on the screen.
+TEST_F(FrameEdgesTest, StripsShowWholeWavesClearOfTheButtonsAndThePandaIsWhole) {
+    struct Maker {
+        const char* name;
+        std::function<std::unique_ptr<engine::Scene>()> make;
+    };
+    const Maker makers[] = {{"title", [] { return std::unique_ptr<engine::Scene>(HelloWorld::create()); }},
+                            {"level select", [] { return std::unique_ptr<engine::Scene>(MainMenu::create()); }},
+                            {"play 1.1", [] {
+                                 MainLevel = 1;
+                                 SubLevel = 1;
+                                 return std::unique_ptr<engine::Scene>(GamePlay::create());
+                             }}};
+    for (const Shape& shape : kShapes) {
+        for (const Maker& maker : makers) {
+            SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h) + " " + maker.name);
+            restart(shape.w, shape.h);
+            std::unique_ptr<engine::Scene> made = maker.make();
+            ASSERT_NE(made, nullptr);
+            engine::Scene* scene = made.get();
+            director().runWithScene(std::move(made));
+            frames(90);
+            engine::View& view = *director().view();
+            const engine::Size win = director().winSize();
+
+            std::vector<engine::Rect> buttons;
+            std::vector<engine::Sprite*> strips;
+            for (engine::Node* child : scene->children()) {
+                if (dynamic_cast<engine::Menu*>(child))
+                    for (engine::Node* item : child->children()) buttons.push_back(item->worldBoundingBox());
+                auto* sprite = dynamic_cast<engine::Sprite*>(child);
+                if (sprite && sprite->picture() == decor::kStripPicture) strips.push_back(sprite);
+                if (sprite && sprite->picture() == "panda.png" && maker.name == std::string("title")) {
+                    EXPECT_TRUE(within(sprite->worldBoundingBox(), engine::Rect{{0, 0}, win}))
+                        << "the panda " << describe(sprite->worldBoundingBox());
+                }
+            }
+            ASSERT_EQ(strips.size(), 2u);
+            for (engine::Node* child : scene->children())
+                child->setVisible(std::find(strips.begin(), strips.end(), child) != strips.end());
+            director().drawFrame(view.renderer());
+            const Pixels drawn = rgba(view.renderer().readPixels());
+            for (engine::Sprite* strip : strips) strip->setVisible(false);
+            director().drawFrame(view.renderer());
+            const Pixels empty = rgba(view.renderer().readPixels());
+            ASSERT_TRUE(drawn && empty);
+
+            // The strips' pixels: every row of both edge columns, and how far in they reach.
+            for (int x : {0, shape.w - 1}) {
+                const std::vector<Uint32> with = column(*drawn, x), without = column(*empty, x);
+                int bare = 0;
+                for (std::size_t y = 0; y < with.size(); ++y) bare += with[y] == without[y] ? 1 : 0;
+                EXPECT_EQ(bare, 0) << "the strip leaves rows of column " << x << " bare (cut waves, not its body)";
+            }
+            int leftReach = 0, rightReach = shape.w - 1;
+            for (int x = 0; x < shape.w / 4; ++x)
+                if (column(*drawn, x) != column(*empty, x)) leftReach = x;
+            for (int x = shape.w - 1; x > shape.w * 3 / 4; --x)
+                if (column(*drawn, x) != column(*empty, x)) rightReach = x;
+            const float leftEdge = view.screenToDesign({leftReach + 1.0f, 0}).x;
+            const float rightEdge = view.screenToDesign({static_cast<float>(rightReach), 0}).x;
+            for (const engine::Rect& b : buttons) {
+                EXPECT_LT(leftEdge, b.minX()) << "a button at " << describe(b) << " sits on the left strip";
+                EXPECT_GT(rightEdge, b.maxX()) << "a button at " << describe(b) << " sits on the right strip";
             }
         }
     }
