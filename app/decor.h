@@ -14,7 +14,8 @@
 // the left and right edges. They come to rest kStripRestOutside units outside each edge, where the strip's
 // straight body ends right at the screen's edge and only its whole waves show (kStripWavesReach deep, short
 // of the frame buttons): with isBigScreen = 1 at once (a move of duration 0), otherwise in a linear glide of
-// 0.5 s.
+// 0.5 s. Each strip is scaled vertically (by a few percent at most) so that a whole number of its waves spans
+// each half of the screen's height: the waves meet at mid-height and at the top and bottom edges.
 // Both helpers add their sprites to `parent` at the given z-order, lower copy / left strip first; the sprites
 // belong to the scene graph, the returned pointers are non-owning.
 #pragma once
@@ -38,6 +39,8 @@ inline constexpr const char* kStripPicture = "Yello_LineBG.png";
 // picture is 200 wide: the body fills 140 of it, the waves with their rim 31 more).
 inline constexpr float kStripRestOutside = 40;
 inline constexpr float kStripWavesReach = 31;
+// The whole waves down the strip picture's height (an even number: two meet at its middle).
+inline constexpr int kStripWaves = 18;
 
 struct BackgroundPair {
     engine::Sprite* stretched = nullptr;  // width scale 1.2, drawn first

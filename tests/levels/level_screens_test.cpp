@@ -304,10 +304,14 @@ TEST_F(BackgroundEdgesTest, UpperPictureReachesBothEdgesOnEveryShape) {
 
 class FrameEdgesTest : public LevelFixture {};
 
+// Where two waves of a strip meet, its rim shows this few pixels from the side edge (halfway out on a wave, 25
+// or more).
+constexpr int kCuspPixels = 8;
+
 // The title, the level select and a play scene on every shape, once their entrances are over: drawn alone, each
 // side strip covers the screen's outermost pixel column from top to bottom (its straight body reaches the edge,
-// so whole waves show, never their cut-off tips) and its pixels end short of every button's box; the title's
-// panda lies wholly on the screen.
+// so whole waves show, never their cut-off tips), its waves end whole at the top and bottom edges, and its pixels
+// end short of every button's box; the title's panda lies wholly on the screen.
 TEST_F(FrameEdgesTest, StripsShowWholeWavesClearOfTheButtonsAndThePandaIsWhole) {
     struct Maker {
         const char* name;
@@ -360,6 +364,17 @@ TEST_F(FrameEdgesTest, StripsShowWholeWavesClearOfTheButtonsAndThePandaIsWhole) 
                 int bare = 0;
                 for (std::size_t y = 0; y < with.size(); ++y) bare += with[y] == without[y] ? 1 : 0;
                 EXPECT_EQ(bare, 0) << "the strip leaves rows of column " << x << " bare (cut waves, not its body)";
+            }
+            // At the top and bottom rows the strips end where two waves meet (a whole wave ends there), not
+            // halfway out on a wave: at most a few pixels of rim show from each side edge.
+            for (int y : {0, shape.h - 1}) {
+                int left = 0, right = 0;
+                while (left < shape.w / 4 && column(*drawn, left)[y] != column(*empty, left)[y]) ++left;
+                while (right < shape.w / 4 &&
+                       column(*drawn, shape.w - 1 - right)[y] != column(*empty, shape.w - 1 - right)[y])
+                    ++right;
+                EXPECT_LE(left, kCuspPixels) << "row " << y << ": the left strip's wave is cut at the edge";
+                EXPECT_LE(right, kCuspPixels) << "row " << y << ": the right strip's wave is cut at the edge";
             }
             int leftReach = 0, rightReach = shape.w - 1;
             for (int x = 0; x < shape.w / 4; ++x)
