@@ -30,9 +30,11 @@ StripPair addDecorationStrips(engine::Node& parent, engine::Size winSize, int zO
     StripPair strips;
     strips.left = parent.addChild(engine::Sprite::create(kStripPicture), zOrder);
     strips.left->setPosition({-160, midY});
+    strips.left->keepToScreenEdges(engine::ScreenEdge::Left);
     strips.right = parent.addChild(engine::Sprite::create(kStripPicture), zOrder);
     strips.right->setFlippedX(true);
     strips.right->setPosition({w + 160, midY});
+    strips.right->keepToScreenEdges(engine::ScreenEdge::Right);
     // Whole waves from the middle to each edge: as many as fit best, at most the picture's half.
     const float wave = strips.left->contentSize().height / kStripWaves;
     if (wave > 0) {

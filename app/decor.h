@@ -15,7 +15,8 @@
 // straight body ends right at the screen's edge and only its whole waves show (kStripWavesReach deep, short
 // of the frame buttons): with isBigScreen = 1 at once (a move of duration 0), otherwise in a linear glide of
 // 0.5 s. Each strip is scaled vertically (by a few percent at most) so that a whole number of its waves spans
-// each half of the screen's height: the waves meet at mid-height and at the top and bottom edges.
+// each half of the screen's height: the waves meet at mid-height and at the top and bottom edges. Each keeps to
+// its edge of the screen when the screen changes shape (the vertical scale stays as the scene was laid out).
 // Both helpers add their sprites to `parent` at the given z-order, lower copy / left strip first; the sprites
 // belong to the scene graph, the returned pointers are non-owning.
 #pragma once
