@@ -16,6 +16,7 @@
 #include "engine/view.h"
 #include "play/game_play.h"
 #include "play/target_zones.h"
+#include "screens/grown_up_gate.h"
 #include "screens/kiosk.h"
 
 #if __has_include("app/autoplay.h")
@@ -287,6 +288,7 @@ int runGame(const CommandLine& options, const std::filesystem::path& executable,
     }
 
     if (options.seed) std::srand(*options.seed);
+    GrownUpGate::seedCodes(options.seed ? std::optional<std::uint32_t>(*options.seed) : std::nullopt);
     zones::setOutlined(options.showZones);
 
     if (!options.headless && rules.placesDesktopWindow) placeDesktopWindow(config, options);
