@@ -113,6 +113,9 @@ bool Application::handleEvent(const SDL_Event& e) {
     case SDL_APP_DIDENTERFOREGROUND:
         goForeground();
         break;
+    case SDL_APP_LOWMEMORY:
+        director.releaseMediaNotInUse();
+        break;
     default:
         break;
     }

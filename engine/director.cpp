@@ -226,6 +226,11 @@ void Director::releaseHeldChanges() {
     m.pending.swap(ops);
 }
 
+void Director::releaseMediaNotInUse() {
+    impl_->releaseDue = true;
+    releaseUnusedMedia();
+}
+
 void Director::releaseUnusedMedia() {
     if (!impl_->releaseDue || !mediaReleaseHook_) return;
     impl_->releaseDue = false;

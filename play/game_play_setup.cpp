@@ -66,6 +66,7 @@ bool GamePlay::init(levels::SubLevelId id) {
     spec = row ? row : &kNoSubLevel;
     elapsedMinutes = elapsedSeconds = 0;
     placedCount = 0;
+    correctDrops = 0;
     pickedIndex = -1;
     const float W = winSize.width, H = winSize.height;
     const Vec2 C = centre();
