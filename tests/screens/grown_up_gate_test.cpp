@@ -210,6 +210,11 @@ TEST_F(GateTest, AMistakeNamesNewDigitsAndLocksTheKeypadAndTheThirdClosesTheGate
 // A child at the gate: 1,000 taps anywhere on the screen at random moments, reopening the gate whenever it
 // closes (the more-games button again). The stream reaches the keys, yet never passes.
 TEST_F(GateTest, AThousandRandomTapsNeverPassTheGate) {
+    // The same codes every run, so that whether some random tap hits a right key does not vary by chance.
+    struct SeededCodes {
+        SeededCodes() { GrownUpGate::seedCodes(5u); }
+        ~SeededCodes() { GrownUpGate::seedCodes(std::nullopt); }
+    } seeded;
     const engine::Vec2 more = showLevelSelect();
     std::mt19937 child(20261224u);
     std::uniform_real_distribution<float> x(0, winSize().width), y(0, winSize().height);
