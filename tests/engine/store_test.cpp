@@ -134,7 +134,7 @@ const FileCase kFileCases[] = {
      KeyValueStore::Source::Loaded, true, true, 0, false},
     {"OverTheSizeLimit", [](const fs::path& f) { write(f, paddedMusicOff(KeyValueStore::kMaxFileBytes + 1)); },
      KeyValueStore::Source::Corrupt, false, true, 1, true},
-    {"AFolder", [](const fs::path& f) { fs::create_directory(f); }, KeyValueStore::Source::Unreadable, false, false, 2,
+    {"AFolder", [](const fs::path& f) { fs::create_directory(f); }, KeyValueStore::Source::Unreadable, false, false, 1,
      false},
     {"ReadOnlyFile",
      [](const fs::path& f) {
@@ -236,7 +236,7 @@ TEST(KeyValueStore, AFileWithoutPermissionsIsNeverOverwritten) {
         EXPECT_FALSE(store.saving());
     }
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(countLines(err), privileged ? 1 : 2) << err;
+    EXPECT_EQ(countLines(err), 1) << err;
     fs::permissions(file, fs::perms::owner_read);
     EXPECT_EQ(readAll(file), kMusicOff);
     fs::remove_all(root);
