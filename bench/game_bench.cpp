@@ -201,6 +201,17 @@ int plainProgram(const char* picture, bool shown = false) {
 
 // --- Pixels per frame, in this process ------------------------------------------------------------------------
 
+// A headless engine of the benchmark's frame size on its asset folder, with a data folder of its own.
+engine::EngineConfig headlessConfig(const std::string& dataFolder) {
+    engine::EngineConfig cfg;
+    cfg.headless = true;
+    cfg.frameWidth = kFrameW;
+    cfg.frameHeight = kFrameH;
+    cfg.assetRoot = assetDir();
+    cfg.dataDir = scratch() / dataFolder;
+    return cfg;
+}
+
 bool shownPicture(const json& node, const std::string& picture) {
     if (!node.value("visible", true)) return false;
     if (node.value("picture", "") == picture) return true;
@@ -223,12 +234,7 @@ std::string sceneName(engine::Scene* s) {
 // single sub-level the full run's peak is compared with.
 void measurePixels(bool print, const char* onlySub = nullptr) {
     setenv("SORTMATCH_RENDERER", "accelerated", 0);
-    engine::EngineConfig cfg;
-    cfg.headless = true;
-    cfg.frameWidth = kFrameW;
-    cfg.frameHeight = kFrameH;
-    cfg.assetRoot = assetDir();
-    cfg.dataDir = scratch() / "pixels-data";
+    const engine::EngineConfig cfg = headlessConfig("pixels-data");
     struct Figures {
         double sum = 0;
         std::int64_t max = 0;
@@ -475,12 +481,7 @@ long residentKb() {
 // after the first hundred and at the end, and what the state dump's logs hold.
 void measureLongRun() {
     constexpr int kLongRunChanges = 3000, kSettled = 100, kDumpEvery = 10;
-    engine::EngineConfig cfg;
-    cfg.headless = true;
-    cfg.frameWidth = kFrameW;
-    cfg.frameHeight = kFrameH;
-    cfg.assetRoot = assetDir();
-    cfg.dataDir = scratch() / "long-run-data";
+    const engine::EngineConfig cfg = headlessConfig("long-run-data");
     std::string text = "wait 6\n";   // the splash, then the title
     for (int i = 0; i < kLongRunChanges / 2 + 1; ++i) text += "tap 1084.5 380\nwait 1.5\nkey back\nwait 1.5\n";
     std::istringstream in(text);

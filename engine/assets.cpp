@@ -86,7 +86,7 @@ std::string pictureRefusal(const std::optional<PictureSize>& size) {
     if (w > kMaxPictureSide || h > kMaxPictureSide)
         return pixels + ", more than " + std::to_string(kMaxPictureSide) + " a side";
     if (static_cast<long long>(w) * h > kMaxPicturePixels)
-        return pixels + ", more than " + std::to_string(kMaxPicturePixels / 1'000'000) + " million in all";
+        return pixels + ", more than " + std::to_string(kMaxPicturePixels) + " in all";
     return {};
 }
 

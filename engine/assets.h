@@ -43,8 +43,9 @@ struct SDL_Renderer;
 namespace engine {
 
 inline constexpr int kMaxPictureSide = 8192;
-// The largest picture of the pack has 4.8 million pixels; 16 million (64 MB decoded) is what one file may cost.
-inline constexpr long long kMaxPicturePixels = 16'000'000;
+// The largest picture of the pack has 4.8 million pixels; 4096 x 4096 (16.8 million, 64 MiB decoded) is what one
+// file may cost.
+inline constexpr long long kMaxPicturePixels = 4096LL * 4096;
 
 struct PictureDecode;
 class PictureLoader;

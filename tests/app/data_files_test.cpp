@@ -4,6 +4,7 @@
 #include "app_fixture.h"
 
 #include "app/desktop_window.h"
+#include "support/scoped_env.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,24 +14,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 constexpr const char* kStoredSettings = R"({"isMusicOn": false})";
 constexpr const char* kStoredWindow = R"({"width": 1000, "height": 600, "fullscreen": false})";

@@ -335,7 +335,7 @@ TEST_F(AssetPack, BrokenQoiPicturesAreRefused) {
                 cases, cutShort, silentBefore, refused, silentNow);
 }
 
-// No picture of the pack comes near the limit of what one file may cost (16 million pixels, 64 MB decoded).
+// No picture of the pack comes near the limit of what one file may cost (4096 x 4096 pixels, 64 MiB decoded).
 TEST_F(AssetPack, EveryPictureIsWithinThePixelLimit) {
     long long largest = 0;
     for (const auto& e : manifest()) {
@@ -345,5 +345,5 @@ TEST_F(AssetPack, EveryPictureIsWithinThePixelLimit) {
     }
     EXPECT_GT(largest, 0);
     EXPECT_LE(largest * 3, engine::kMaxPicturePixels) << "the largest picture has " << largest << " pixels";
-    EXPECT_EQ(engine::kMaxPicturePixels, 16'000'000);
+    EXPECT_EQ(engine::kMaxPicturePixels, 4096 * 4096) << "16.8 million pixels, 64 MiB decoded";
 }

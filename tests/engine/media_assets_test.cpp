@@ -116,7 +116,7 @@ TEST_F(MediaEngine, OversizedPicturesAreRefusedBeforeDecoding) {
     } const cases[] = {
         {"wide.png", engine::kMaxPictureSide + 1, 1, "8193 x 1 pixels, more than 8192 a side"},
         {"tall.png", 1, engine::kMaxPictureSide + 1, "1 x 8193 pixels, more than 8192 a side"},
-        {"area.png", 4001, 4000, "4001 x 4000 pixels, more than 16 million in all"},
+        {"area.png", 4097, 4096, "4097 x 4096 pixels, more than 16777216 in all"},
         {"huge.png", 65535, 65535, "65535 x 65535 pixels, more than 8192 a side"},
     };
     for (const Case& c : cases) claim(c.name, c.w, c.h);

@@ -4,6 +4,7 @@
 
 #include "engine/assets.h"
 #include "engine/audio.h"
+#include "support/scoped_env.h"
 
 #include <SDL_mixer.h>
 
@@ -205,29 +206,6 @@ TEST_F(MediaEngine, MusicDucksUnderVoicesOnlyAndComesBackAfterTheLastOne) {
     frames(25);
     EXPECT_NEAR(mixerMusicDb(), 0.0, 1e-9);
 }
-
-namespace {
-
-// Sets an environment variable for a scope and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
-} // namespace
 
 // An effect on a real device: SDL's disk driver plays into a file what a sound card would get (16-bit stereo at
 // the mixer's rate, in real time). The effect sounds on its own channel at its gain and pan: played at half gain

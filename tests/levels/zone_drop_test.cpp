@@ -103,12 +103,6 @@ protected:
         return best;
     }
 
-    int played(const std::string& file) {
-        int n = 0;
-        for (const auto& e : engine::Engine::get().audio().effects()) n += e.file == file;
-        return n;
-    }
-
     // A fresh scene for the sub-level, after its intro.
     void startPass() {
         director().reset();
@@ -148,9 +142,9 @@ TEST_P(ZoneDropTest, EveryObjectCountsAnywhereInItsZoneAndNotInAnothers) {
 
             if (first) {
                 // In another target's zone: home again, with the cue, and only the right marker lights.
-                const int cues = played(drag::kTryAgainSound);
+                const std::uint64_t cues = effectMark();
                 carry(i, wrongDropPoint(i));
-                EXPECT_EQ(played(drag::kTryAgainSound), cues + 1) << "object " << i;
+                EXPECT_EQ(playedEffectCountSince(cues, drag::kTryAgainSound), 1) << "object " << i;
                 for (std::size_t m = 0; m < g.indications.size(); ++m)
                     EXPECT_EQ(g.indications[m]->isVisible(), !shadowLevel() && m == static_cast<std::size_t>(t - 1))
                         << "object " << i << ", marker " << m;
@@ -162,13 +156,13 @@ TEST_P(ZoneDropTest, EveryObjectCountsAnywhereInItsZoneAndNotInAnothers) {
             }
 
             const Vec2 p = dropPoint(i, pass.kind, pass.k);
-            const int cues = played(drag::kTryAgainSound);
+            const std::uint64_t cues = effectMark();
             carry(i, p);
             for (int f = 0; f < 90 && g.placedCount == placed; ++f) frames(1);
             const Off off = offsetOf(p);
             ASSERT_EQ(g.placedCount, placed + 1)
                 << "object " << i << " (target " << t << ") dropped at (" << off.dx << ", " << off.dy << ")";
-            EXPECT_EQ(played(drag::kTryAgainSound), cues) << "object " << i;
+            EXPECT_EQ(playedEffectCountSince(cues, drag::kTryAgainSound), 0) << "object " << i;
             frames(30);
         }
         EXPECT_EQ(SubLevel, c.sl + 1);
