@@ -9,9 +9,9 @@
 # Packages come from Debian (apt-get, only those not installed yet) and the art sources and the browser test's
 # DevTools client from npm (npm ci in assets/ and tests/web/). Build folders: build/ (the game, build/sortmatch
 # and build/assets/), build-asan/ (the sanitizer pass, tests only, reading build/assets/) and build-web/ (the
-# browser build: index.html and the game beside it). SORTMATCH_BUILD_DIR, SORTMATCH_ASAN_BUILD_DIR and
-# SORTMATCH_WEB_BUILD_DIR move them; the browser build's libraries are built once into ~/.cache/sortmatch-web
-# (web/deps.sh). SORTMATCH_WEB_PORT sets the port of ./run.sh web (default 8080).
+# browser build; build-web/site/ is the folder the page is served from). SORTMATCH_BUILD_DIR,
+# SORTMATCH_ASAN_BUILD_DIR and SORTMATCH_WEB_BUILD_DIR move them; the browser build's libraries are built once
+# into ~/.cache/sortmatch-web (web/deps.sh). SORTMATCH_WEB_PORT sets the port of ./run.sh web (default 8080).
 set -euo pipefail
 
 # The one list of Debian packages the project needs: build tools and libraries, the Java SDK for the ad
@@ -148,7 +148,8 @@ case "$command" in
     build_web
     port="${SORTMATCH_WEB_PORT:-8080}"
     say "The game is at http://127.0.0.1:$port/ (Ctrl-C stops the server)"
-    exec python3 -m http.server --bind 127.0.0.1 --directory "$WEB_BUILD" "$port"
+    # Only the page's folder (site/: the page, the game, its manifest and service worker), not the build tree.
+    exec python3 -m http.server --bind 127.0.0.1 --directory "$WEB_BUILD/site" "$port"
     ;;
   *)
     usage

@@ -28,9 +28,11 @@ StripPair addDecorationStrips(engine::Node& parent, engine::Size winSize, int zO
     StripPair strips;
     strips.left = parent.addChild(engine::Sprite::create(kStripPicture), zOrder);
     strips.left->setPosition({-160, midY});
+    strips.left->keepToScreenEdges(engine::ScreenEdge::Left);
     strips.right = parent.addChild(engine::Sprite::create(kStripPicture), zOrder);
     strips.right->setFlippedX(true);
     strips.right->setPosition({w + 160, midY});
+    strips.right->keepToScreenEdges(engine::ScreenEdge::Right);
     if (isBigScreen == 1) {
         strips.left->runAction(engine::moveTo(0, {80, midY}));
         strips.right->runAction(engine::moveTo(0, {w - 80, midY}));

@@ -12,7 +12,8 @@
 // width scale 1.2 and the upper one unscaled on top, so that wide screens show no empty sides.
 // Decoration strips: two "Yello_LineBG.png" at mid-height, the right one mirrored, starting 160 units outside
 // the left and right edges. With isBigScreen = 1 they are moved at once (a move of duration 0) to 80 units
-// inside each edge; otherwise they glide in a linear move of 0.5 s to 60 units outside each edge.
+// inside each edge; otherwise they glide in a linear move of 0.5 s to 60 units outside each edge. Each keeps to
+// its edge of the screen when the screen changes shape.
 // Both helpers add their sprites to `parent` at the given z-order, lower copy / left strip first; the sprites
 // belong to the scene graph, the returned pointers are non-owning.
 #pragma once

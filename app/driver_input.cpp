@@ -33,7 +33,7 @@ void sendTouch(TouchPhase phase, engine::Vec2 designPoint) {
     if (!engine::Engine::exists()) return;
     const engine::View* view = engine::Engine::get().director().view();
     if (!view) return;
-    const engine::Vec2 px = view->designToScreen(designPoint);
+    const engine::Vec2 px = engine::Engine::get().director().sceneToWindow(designPoint);
     const Sint32 x = static_cast<Sint32>(std::lround(px.x));
     const Sint32 y = static_cast<Sint32>(std::lround(px.y));
 
@@ -62,7 +62,7 @@ void sendTouch(TouchPhase phase, engine::Vec2 designPoint) {
         // The platform layer has no event for a touch the system takes away; the director gets the cancel
         // directly, and the button is released after it so the platform's own state stays consistent (the
         // release ends nothing: the cancel has already closed the touch).
-        engine::Engine::get().director().touchCancelled(view->screenToDesign({float(x), float(y)}));
+        engine::Engine::get().director().touchCancelled(engine::Engine::get().director().windowToScene({float(x), float(y)}));
         e.type = SDL_MOUSEBUTTONUP;
         e.button.windowID = windowId();
         e.button.which = 0;

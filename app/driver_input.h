@@ -1,5 +1,5 @@
 // Input from the driver (scripts and the autoplay bot), through the same path as real input: design units
-// become window pixels (View::designToScreen) and arrive at the AppShell's Application::handleEvent as the SDL
+// become window pixels (Director::sceneToWindow) and arrive at the AppShell's Application::handleEvent as the SDL
 // mouse or key events a real finger or key would produce. The director delivers them at the next frame.
 //
 //   sendTouch(TouchPhase::Down, {960, 610});   // the left button goes down at that scene point

@@ -21,9 +21,8 @@ bool Application::handleEvent(const SDL_Event& e) {
     Director& director = Engine::get().director();
     View* view = director.view();
     if (view && view->handleWindowEvent(e)) return true;
-    auto toDesign = [view](int x, int y) {
-        Vec2 p{static_cast<float>(x), static_cast<float>(y)};
-        return view ? view->screenToDesign(p) : p;
+    auto toDesign = [&director](int x, int y) {
+        return director.windowToScene({static_cast<float>(x), static_cast<float>(y)});
     };
     auto goBackground = [this] {
         if (inBackground_) return;

@@ -9,7 +9,8 @@
 // clock says a frame is due, beforeFrame, the director's steps as the clock paces them, drawing and presenting
 // where the platform draws frames, frameEnded, and the wait to the next frame where the platform blocks.
 // The desktop window and Android step by the real time since the last frame and sleep to the next; headless
-// steps exactly one interval a frame and draws nothing; the browser steps one interval when one is due.
+// steps exactly one interval a frame and draws nothing; the browser steps by the real time since its last frame
+// callback (the same pacer as the desktop) and never sleeps.
 //
 // Event mapping: left mouse or the first finger on a touch screen = the finger (one at a time; SDL's mouse
 // copies of touches are ignored); Escape and the Android Back key (AC_BACK) = Key::Back;

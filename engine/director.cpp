@@ -127,6 +127,18 @@ Size Director::winSize() const {
     return {};
 }
 
+Vec2 Director::windowToScene(Vec2 windowPoint) const {
+    const Vec2 design = view_ ? view_->screenToDesign(windowPoint) : windowPoint;
+    const Scene* running = runningScene();
+    return running ? design - running->screenOffset() : design;
+}
+
+Vec2 Director::sceneToWindow(Vec2 scenePoint) const {
+    const Scene* running = runningScene();
+    const Vec2 design = running ? scenePoint + running->screenOffset() : scenePoint;
+    return view_ ? view_->designToScreen(design) : design;
+}
+
 // --- Scene stack --------------------------------------------------------------------------------------------
 
 void Director::runWithScene(std::unique_ptr<Scene> scene) { replaceScene(std::move(scene)); }
@@ -427,7 +439,10 @@ void Director::drawFrame(Renderer& renderer) {
         --first;
         if (!stack[first]->isOverlay()) break;
     }
-    for (std::size_t i = first; i < stack.size(); ++i) drawTree(renderer, *stack[i], Affine{}, 255.0f, false);
+    for (std::size_t i = first; i < stack.size(); ++i) {
+        const Vec2 offset = stack[i]->screenOffset();   // a scene laid out for another screen shape: centred
+        drawTree(renderer, *stack[i], Affine{1, 0, 0, 1, offset.x, offset.y}, 255.0f, false);
+    }
     const Impl::Fade& f = impl_->fade;
     if (f.active && f.total > 0) {
         const double half = f.total / 2;

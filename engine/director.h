@@ -48,8 +48,13 @@ public:
 
     View* view() const { return view_.get(); }
     void setView(std::unique_ptr<View> view);
-    // Visible window size in design units (after the design resolution is set); the frame size before.
+    // Visible window size in design units (after the design resolution is set); the frame size before. It
+    // follows the window: a resize or a turn of the device applies the view rule again (engine/view.h).
     Size winSize() const;
+    // Window coordinates (pixels from the top left, as events give them) to the running scene's coordinates
+    // and back: the view's mapping and the scene's place on today's screen (Scene::screenOffset).
+    Vec2 windowToScene(Vec2 windowPoint) const;
+    Vec2 sceneToWindow(Vec2 scenePoint) const;
 
     // Frame statistics (frame rate, frame time, quads drawn) in the bottom-left corner, off by default;
     // F3 toggles them in a window. The label uses statsFont (a TrueType asset name).

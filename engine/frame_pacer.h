@@ -4,7 +4,9 @@
 // of the interval with sub-millisecond precision (no busy wait), or only nearly so when presenting waits for
 // the display's vertical sync (when frames come faster than the interval all the same, present does not wait
 // and the pacer sleeps the whole way). A gap longer than kMaxCatchUpSeconds (a debugger, a suspended process) is not
-// caught up. Headless runs do not use it: they step exactly one interval per frame.
+// caught up. Headless runs do not use it: they step exactly one interval per frame. The browser's page uses it
+// with its own clock and no sleep (the browser's frame callback waits for the display), never calling
+// waitForNextFrame.
 //
 //   FramePacer pacer(director.animationInterval(), view->hasVsync());
 //   while (running) {

@@ -171,6 +171,7 @@ void Node::setLocalZOrder(int z) {
 Affine Node::nodeToParentTransform() const {
     const Vec2 anchorPts{anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
     Vec2 pos = position_;
+    if (screenEdges_ != ScreenEdge::None) pos = pos + screenEdgeShift();
     if (ignoreAnchorForPosition_) pos = pos + anchorPts;
     Affine t;
     if (rotation_ == 0) {
@@ -184,6 +185,22 @@ Affine Node::nodeToParentTransform() const {
     t.tx = pos.x - (t.a * anchorPts.x + t.c * anchorPts.y);
     t.ty = pos.y - (t.b * anchorPts.x + t.d * anchorPts.y);
     return t;
+}
+
+Vec2 Node::screenEdgeShift() const {
+    const Scene* root = scene();
+    if (screenEdges_ == ScreenEdge::None || !root || root == this) return {};
+    const Vec2 offset = root->screenOffset();
+    const Vec2 inScene{hasEdge(screenEdges_, ScreenEdge::Left)    ? -offset.x
+                       : hasEdge(screenEdges_, ScreenEdge::Right) ? offset.x
+                                                                  : 0.0f,
+                       hasEdge(screenEdges_, ScreenEdge::Bottom) ? -offset.y
+                       : hasEdge(screenEdges_, ScreenEdge::Top)  ? offset.y
+                                                                 : 0.0f};
+    if (parent_ == root || (inScene.x == 0 && inScene.y == 0)) return inScene;
+    // A move in the scene's space, seen from the parent's (scaled or turned ancestors scale or turn it).
+    const Affine toParent = parent_->nodeToWorldTransform().inverse();
+    return {toParent.a * inScene.x + toParent.c * inScene.y, toParent.b * inScene.x + toParent.d * inScene.y};
 }
 
 Affine Node::nodeToWorldTransform() const {

@@ -40,6 +40,15 @@ struct DumpContext;
 
 inline constexpr int kNoTag = -1;
 
+// The screen edges a node keeps to (see Node::keepToScreenEdges); combine with |.
+enum class ScreenEdge : std::uint8_t { None = 0, Left = 1, Right = 2, Bottom = 4, Top = 8 };
+constexpr ScreenEdge operator|(ScreenEdge a, ScreenEdge b) {
+    return static_cast<ScreenEdge>(static_cast<std::uint8_t>(a) | static_cast<std::uint8_t>(b));
+}
+constexpr bool hasEdge(ScreenEdge set, ScreenEdge edge) {
+    return (static_cast<std::uint8_t>(set) & static_cast<std::uint8_t>(edge)) != 0;
+}
+
 // While a FrameScope is open (the director opens one around each frame; runAction and button activation open
 // one around the call-backs they run), removed nodes are kept alive and scene changes wait. When the outermost
 // scope closes, the waiting scene changes apply and the removed nodes are freed.
@@ -138,6 +147,18 @@ public:
     void setIgnoreAnchorPointForPosition(bool on) { ignoreAnchorForPosition_ = on; }
     bool ignoresAnchorPointForPosition() const { return ignoreAnchorForPosition_; }
 
+    // --- Screen edges -------------------------------------------------------------------------------------
+    // When the screen changes shape after the scene was laid out (a window resized, a device turned), the
+    // scene stays centred on the screen (Scene::screenOffset) and a node keeps its distance to the edges
+    // named here: ScreenEdge::Left moves it with the left edge, Top with the top edge, Left | Top with the
+    // top-left corner (Left wins over Right, Bottom over Top). The move is added to the position when the
+    // node is placed (nodeToParentTransform, so drawing, picking and the state dump's world and box see it);
+    // position() stays the laid-out place, so actions move the node as before. None by default.
+    void keepToScreenEdges(ScreenEdge edges) { screenEdges_ = edges; }
+    ScreenEdge screenEdges() const { return screenEdges_; }
+    // That move now, in the parent's space (zero for a node in no scene or one laid out for this screen).
+    Vec2 screenEdgeShift() const;
+
     // --- Geometry -----------------------------------------------------------------------------------------
     Affine nodeToParentTransform() const;
     Affine nodeToWorldTransform() const;  // to the scene's space (design units)
@@ -231,6 +252,7 @@ private:
     bool visible_ = true;
     bool ignoreAnchorForPosition_ = false;
     bool wantsFrameUpdate_ = false;
+    ScreenEdge screenEdges_ = ScreenEdge::None;
     int zOrder_ = 0;
     int tag_ = kNoTag;
     std::string name_;

@@ -16,7 +16,8 @@
 // - headless: an offscreen frame of the frame size, no audio device, pictures decoded when first drawn; each
 //   frame is exactly one animation interval, run as fast as the driver asks, drawn only when a shot asks;
 // - browser (built with emscripten): the page's canvas as SDL's window, the browser's audio back-end, one thread
-//   (no decoding ahead); the page's frame callback runs one frame at a time and must never block;
+//   (no decoding ahead), asset packs fetched on first need; the page's frame callback runs one frame at a time
+//   and must never block;
 // - Android: the activity's one window, real-time frames, the app's internal storage as the data folder.
 // Platform::create is the one place that chooses.
 #pragma once
@@ -52,6 +53,8 @@ public:
     // A resize event: writes the new size (and, while not fullscreen, the windowed size). Returns true when the
     // renderer must be made again for the new size.
     virtual bool resize(const SDL_WindowEvent& e, Size& windowSize, Size& windowedSize) = 0;
+    // Pixels to one window coordinate (a browser's devicePixelRatio; 1 elsewhere).
+    virtual float pixelsPerPoint() const { return 1; }
     virtual bool isFullscreen() const { return false; }
     // On or off; leaving it gives the window windowedSize back.
     virtual void setFullscreen(bool /*on*/, Size /*windowedSize*/) {}
@@ -105,6 +108,13 @@ public:
     virtual bool decodesAhead() const = 0;
     // The configured data folder, or the platform's default (Engine::defaultDataFolder) when none is configured.
     virtual std::filesystem::path dataFolder(const EngineConfig& cfg) const;
+    // Asset packs: named parts of the asset folder that may arrive after launch (the browser fetches each on
+    // first need and keeps it). Whether the pack's files are in the asset folder now: everywhere but in the
+    // browser every pack is, from the start.
+    virtual bool hasAssetPack(const std::string& /*pack*/) const { return true; }
+    // Gets the pack's files into the asset folder and then calls arrived, once: at once when they are there,
+    // else between frames when they have come.
+    virtual void fetchAssetPack(const std::string& /*pack*/, std::function<void()> arrived) { arrived(); }
 };
 
 // The desktop window (engine/platform_desktop.cpp). Android's platform is this one with a data folder of its own.

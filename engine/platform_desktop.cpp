@@ -49,11 +49,13 @@ public:
         applySurfaceAttributes(View::surfaceAttributes());
         const WindowOptions& w = cfg.window;
         const std::string name = w.name.empty() ? title : w.name;
+        // Every pixel of the screen (a browser page's canvas gets devicePixelRatio pixels to a CSS pixel).
+        const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
         // Created hidden at its windowed size (so that leaving fullscreen gives that size back), and shown once
         // it is known whether the window manager will put it in fullscreen.
         window_ = SDL_CreateWindow(name.c_str(), w.x >= 0 ? w.x : SDL_WINDOWPOS_CENTERED,
                                    w.y >= 0 ? w.y : SDL_WINDOWPOS_CENTERED, static_cast<int>(windowedSize.width),
-                                   static_cast<int>(windowedSize.height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+                                   static_cast<int>(windowedSize.height), flags);
         if (!window_) {
             std::fprintf(stderr, "error: cannot open a window (%s); run with --headless\n", SDL_GetError());
             return false;
@@ -105,6 +107,13 @@ public:
         windowSize = {static_cast<float>(w), static_cast<float>(h)};
         if (!isFullscreen()) windowedSize = windowSize;
         return false;
+    }
+
+    float pixelsPerPoint() const override {
+        int w = 0, h = 0, pw = 0, ph = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+        return w > 0 && pw > 0 ? static_cast<float>(pw) / static_cast<float>(w) : 1.0f;
     }
 
     bool isFullscreen() const override {

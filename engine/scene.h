@@ -6,9 +6,16 @@
 // An overlay scene (setOverlay(true)), pushed over another, is drawn over the scenes beneath it, which stand
 // still as any scene under a pushed one does; it suits a dialog that should leave what it asks about in view.
 //
+// A scene is laid out for the screen it is made on: its content size is the director's window size then
+// (layoutSize). When the screen changes shape later (a resize, a turn of the device), the view rule applies
+// again (engine/view.h) and the scene is drawn centred on the new screen, screenOffset() design units from
+// its laid-out place; touches reach it in its own coordinates all the same (Director::windowToScene), and
+// nodes that keep to an edge of the screen follow that edge (Node::keepToScreenEdges).
+//
 // A Layer covers the window (content size = the director's window size, position = its bottom-left corner,
-// scale and rotation about its centre). A ColorLayer fills that rectangle with its colour; its opacity is its
-// colour's alpha and does not fade its children.
+// scale and rotation about its centre). A ColorLayer fills that rectangle with its colour, and the whole
+// screen while its rectangle is its scene's (a full-window layer, also after the screen changed shape); its
+// opacity is its colour's alpha and does not fade its children.
 #pragma once
 
 #include "engine/node.h"
@@ -25,8 +32,15 @@ public:
     void setOverlay(bool on) { overlay_ = on; }
     bool isOverlay() const { return overlay_; }
 
+    // The window size in design units the scene was made for.
+    Size layoutSize() const { return layoutSize_; }
+    // Where its laid-out area sits on today's screen: (window size - layoutSize) / 2 in design units, so that
+    // its centre is the screen's centre; zero until the screen changes shape.
+    Vec2 screenOffset() const;
+
 private:
     bool overlay_ = false;
+    Size layoutSize_;
 };
 
 class Layer : public Node {

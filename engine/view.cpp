@@ -35,6 +35,10 @@ std::unique_ptr<View> View::create(const std::string& title) {
     v->windowSize_ = v->windowedSize_ = v->frameSize_;
     v->surface_ = platform.openSurface(title, cfg);
     if (!v->surface_) return nullptr;
+    // The frame size is in window coordinates; a screen with several pixels to a point has more pixels.
+    v->frameSize_ = v->design_ = v->visible_ = v->pixelsOf(v->windowSize_);
+    v->fitWidth_ = v->frameSize_.width;
+    v->fitHeight_ = v->frameSize_.height;
     if (v->surface_->isWindow() && cfg.window.windowedWidth > 0 && cfg.window.windowedHeight > 0)
         v->windowedSize_ = {static_cast<float>(cfg.window.windowedWidth),
                             static_cast<float>(cfg.window.windowedHeight)};
@@ -64,6 +68,11 @@ void View::destroyRenderer() {
     surface_->releaseRenderer();
 }
 
+Size View::pixelsOf(Size windowSize) const {
+    const float perPoint = surface_->pixelsPerPoint();
+    return {std::floor(windowSize.width * perPoint + 0.5f), std::floor(windowSize.height * perPoint + 0.5f)};
+}
+
 bool View::isHeadless() const { return !surface_->isWindow(); }
 
 Renderer& View::renderer() {
@@ -86,10 +95,24 @@ std::string View::rendererName() {
 
 void View::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
     design_ = {width, height};
+    policy_ = policy;
+    ruled_ = true;
+    applyViewRule();
+    updateMapping();
+}
+
+void View::applyViewRule() {
+    if (!ruled_) {
+        design_ = visible_ = frameSize_;
+        fitWidth_ = frameSize_.width;
+        fitHeight_ = frameSize_.height;
+        return;
+    }
     const double frameW = frameSize_.width, frameH = frameSize_.height;
-    const double fieldWidth = static_cast<double>(height) * kFieldAspect;
+    const double height = design_.height;
+    const double fieldWidth = height * kFieldAspect;
     // Fixed height unless the frame is narrower than the field; then the field's width is fixed instead.
-    const bool fixWidth = policy == ResolutionPolicy::ShowField16x9 && frameW / frameH < kFieldAspect;
+    const bool fixWidth = policy_ == ResolutionPolicy::ShowField16x9 && frameW / frameH < kFieldAspect;
     const double scale = fixWidth ? frameW / fieldWidth : frameH / height;
     const double exactWidth = fixWidth ? fieldWidth : frameW / scale;
     const double exactHeight = fixWidth ? frameH / scale : height;
@@ -97,15 +120,13 @@ void View::setDesignResolutionSize(float width, float height, ResolutionPolicy p
     visible_ = {static_cast<float>(std::ceil(exactWidth - 1e-6)), static_cast<float>(std::ceil(exactHeight - 1e-6))};
     fitWidth_ = static_cast<float>(exactWidth);
     fitHeight_ = static_cast<float>(exactHeight);
-    updateMapping();
 }
 
 void View::updateMapping() {
-    // The design area (fitWidth_ x fitHeight_) scaled to fit the window, centred, bars where it is narrower.
-    const float visH = fitHeight_;
-    mapScale_ = std::min(windowSize_.width / fitWidth_, windowSize_.height / visH);
-    if (windowSize_ == frameSize_) mapScale_ = scaleY_;  // exact at the launch size
-    mapOffset_ = {(windowSize_.width - fitWidth_ * mapScale_) / 2, (windowSize_.height - visH * mapScale_) / 2};
+    // The design area (fitWidth_ x fitHeight_) scaled to fit the window, centred. The view rule gives it the
+    // window's own shape, so no bars show but for rounding.
+    mapScale_ = std::min(windowSize_.width / fitWidth_, windowSize_.height / fitHeight_);
+    mapOffset_ = {(windowSize_.width - fitWidth_ * mapScale_) / 2, (windowSize_.height - fitHeight_ * mapScale_) / 2};
     if (!renderer_) return;
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(sdlRenderer_, &outW, &outH);
@@ -128,6 +149,9 @@ bool View::handleWindowEvent(const SDL_Event& e) {
             destroyRenderer();
             createRenderer();
         }
+        // The view rule again, for the new shape: the running scenes stay centred on it (engine/scene.h).
+        frameSize_ = pixelsOf(windowSize_);
+        applyViewRule();
         updateMapping();
         return true;
     }

@@ -9,8 +9,11 @@
 // frame width / scale, rounded up to a whole unit. ShowField16x9: every screen shows at least the 16:9 field of
 // the design height (design height x 16/9 wide, 2168.9 x 1220 for a height of 1220): a frame at least 16:9 wide
 // behaves as FixedHeight; a narrower one fixes the field's width (scale = frame width / field width) and shows
-// more height, frame height / scale rounded up. After launch a window resize keeps that design size and scales
-// it to fit the new window, with bars where the aspect ratio no longer matches.
+// more height, frame height / scale rounded up. A window resize (or a turn of the device) applies the rule again
+// to the new frame size, so the visible size follows the window's shape with no bars; scenes laid out for the
+// old shape stay centred on the new one, and what keeps to a screen edge follows it (engine/scene.h, node.h).
+// The frame size is in pixels: where the screen has several pixels to a window coordinate (the browser's
+// devicePixelRatio), the frame has that many times the window's size and the renderer draws every pixel.
 //
 // A window takes the engine config's WindowOptions (name, icon, fullscreen, position) and the frame size;
 // F11 toggles fullscreen (setFullscreen) unless it is locked.
@@ -51,7 +54,7 @@ public:
     ~View();
 
     const std::string& title() const { return title_; }
-    Size frameSize() const { return frameSize_; }          // physical pixels, as reported at creation
+    Size frameSize() const { return frameSize_; }          // physical pixels now (the view rule's input)
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     Size designResolutionSize() const { return design_; }
     Size visibleSize() const { return visible_; }          // design units
@@ -74,7 +77,7 @@ public:
     void setFullscreenLocked(bool locked) { fullscreenLocked_ = locked; }
     bool isFullscreenLocked() const { return fullscreenLocked_; }
     // Handles window events (resize, F11). Returns true when the event was the view's own.
-    // Headless, a resize event resizes the offscreen frame (so tests can see the letterbox).
+    // Headless, a resize event resizes the offscreen frame (so tests can see the new shape).
     bool handleWindowEvent(const SDL_Event& e);
     // The current window (or offscreen frame) size in window coordinates; the frame size until a resize.
     Size windowSize() const { return windowSize_; }
@@ -98,8 +101,12 @@ private:
     View() = default;
     void createRenderer();
     void destroyRenderer();
+    void applyViewRule();
     void updateMapping();
+    Size pixelsOf(Size windowSize) const;
     std::string title_;
+    ResolutionPolicy policy_ = ResolutionPolicy::FixedHeight;
+    bool ruled_ = false;        // a design resolution was set
     bool fullscreenLocked_ = false;
     Size frameSize_;
     Size design_;
@@ -110,9 +117,9 @@ private:
     std::unique_ptr<Renderer> renderer_;
     Size windowSize_;          // window coordinates (points)
     Size windowedSize_;        // the last size while not fullscreen
-    float fitWidth_ = 0;        // design width the frame showed at launch, unrounded
-    float fitHeight_ = 0;       // design height the frame showed at launch, unrounded
-    float mapScale_ = 1;        // design units -> window coordinates, after resizes
+    float fitWidth_ = 0;        // design width the frame shows, unrounded
+    float fitHeight_ = 0;       // design height the frame shows, unrounded
+    float mapScale_ = 1;        // design units -> window coordinates
     Vec2 mapOffset_;            // bars: window-coordinate offset of the design area (x from left, y from bottom)
 };
 

@@ -4,7 +4,8 @@
 //
 //   sortmatch.js  --frame-size 1280x720  [--page-driver]  [any other game option]
 //
-// The asset pack is preloaded at /assets; the settings live in /data, a folder kept in the browser's storage
+// The page's name (SORTMATCH_WEB_NAME) is the window's, so the tab keeps it. The asset pack is preloaded at
+// /assets; the settings live in /data, a folder kept in the browser's storage
 // (pre.js mounts it and reads it back before main; each change of a setting is written back). The page calls
 // the platform functions below for what the browser tells it: the Back gesture, the tab hidden and shown.
 // With --page-driver (the page's test flag) the page may also run driver script lines and read the state dump;
@@ -36,6 +37,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -166,7 +168,7 @@ EMSCRIPTEN_KEEPALIVE const char* sortmatch_page_dump() {
 // "[x, y]" as JSON; "[]" without the driver.
 EMSCRIPTEN_KEEPALIVE const char* sortmatch_page_point(double x, double y) {
     if (!page().driverEnabled || !running() || !director().view()) return reply("[]");
-    const engine::Vec2 px = director().view()->designToScreen({static_cast<float>(x), static_cast<float>(y)});
+    const engine::Vec2 px = director().sceneToWindow({static_cast<float>(x), static_cast<float>(y)});
     char text[64];
     std::snprintf(text, sizeof text, "[%.2f, %.2f]", px.x, px.y);
     return reply(text);
@@ -201,7 +203,9 @@ int main(int argc, char** argv) {
     if (options.seed) std::srand(*options.seed);
     try {
         // The engine's browser platform: the canvas, the browser's audio back-end, one thread.
-        p.engine = std::make_unique<engine::Engine>(engineConfigFor(options, "/sortmatch"));
+        engine::EngineConfig config = engineConfigFor(options, "/sortmatch");
+        config.window.name = SORTMATCH_WEB_NAME;  // the tab's title (SDL names the page after its window)
+        p.engine = std::make_unique<engine::Engine>(std::move(config));
         launchGame(options);
     } catch (const std::exception& e) {
         std::cerr << "sortmatch: " << e.what() << "\n";

@@ -138,10 +138,12 @@ bool GamePlay::init() {
     back->setPressedScale(0.9f);
     back->setPosition({120, H / 2 + 400});
     back->setScale(-1.5f, 1.5f);
+    back->keepToScreenEdges(ScreenEdge::Left);
     auto* more = menu->addChild(
         MenuItemImage::create("UI_MoreGameBtn.png", "UI_MoreGameBtn.png", [this](Node* b) { moreBtnCallback(b); }));
     more->setPosition({120, H / 2 + 200});
     more->setScale(1.5f);
+    more->keepToScreenEdges(ScreenEdge::Left);
     menu->setPosition({0, 0});
     addChild(std::move(menu), 101);
 

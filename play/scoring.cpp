@@ -75,6 +75,7 @@ void GamePlay::addScore() {
 
         auto* stars = addChild(engine::ParticleSystem::create("levelCompleteStar.plist"), 100);
         stars->setPosition({winSize.width / 2, winSize.height + 100});
+        stars->keepToScreenEdges(engine::ScreenEdge::Top);   // falls from just above the screen
         return;
     }
 

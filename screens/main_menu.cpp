@@ -11,6 +11,7 @@
 #include "engine/sprite.h"
 #include "screens/grown_up_gate.h"
 #include "screens/hello_world.h"
+#include "screens/loading_screen.h"
 
 using namespace engine;
 
@@ -65,11 +66,13 @@ bool MainMenu::init() {
     auto home = MenuItemImage::create("home.png", "home.png", [this](Node* sender) { menuCloseCallback(sender); });
     home->setPosition({120, h / 2 + 400});
     home->setScale(1.5f);
+    home->keepToScreenEdges(ScreenEdge::Left);
 
     auto more = MenuItemImage::create("UI_MoreGameBtn.png", "UI_MoreGameBtn.png",
                                       [this](Node* sender) { moreBtnCallback(sender); });
     more->setPosition({120, h / 2 + 200});
     more->setScale(1.5f);
+    more->keepToScreenEdges(ScreenEdge::Left);
 
     auto menu = Menu::create();
     menu->addChild(std::move(home));
@@ -91,7 +94,7 @@ void MainMenu::btnLevelSelectCallback(Node* sender) {
     playSFX(kClickSound);
     MainLevel = sender->tag();
     SubLevel = 1;
-    if (const PlaySceneFactory& play = playSceneFactory()) Engine::get().director().replaceScene(play());
+    if (const PlaySceneFactory& play = playSceneFactory()) openWhenPackIsHere(levelPackName(MainLevel), play);
 }
 
 void MainMenu::setPlaySceneFactory(PlaySceneFactory factory) { playSceneFactory() = std::move(factory); }

@@ -1,7 +1,8 @@
 // MainMenu: the level select. Eight level buttons pop in one after the other (button n waits 0.1 x (n - 1) s,
 // then grows to scale 1.2 in 0.3 s), a mirrored panda slides in from the left, a home button leads back to
 // the title and a more-games button opens the maker's more-apps page (behind the grown-up's gate when it is on). Choosing level n requests an
-// interstitial, sets MainLevel = n and SubLevel = 1 and starts a new play scene. Back and Backspace lead to
+// interstitial, sets MainLevel = n and SubLevel = 1 and starts a new play scene (once that level's asset pack is
+// here: screens/loading_screen.h). Back and Backspace lead to
 // the title.
 //
 //   director.replaceScene(MainMenu::create());

@@ -7,6 +7,7 @@
 #include "engine/sprite.h"
 #include "engine/store.h"
 #include "screens/hello_world.h"
+#include "screens/loading_screen.h"
 
 using namespace engine;
 
@@ -18,17 +19,8 @@ std::unique_ptr<SplashScreen> SplashScreen::create() {
 
 bool SplashScreen::init() {
     winSize = Engine::get().director().winSize();
-    const Vec2 centre{winSize.width / 2, winSize.height / 2};
-
-    auto* picture = addChild(Sprite::create("loading.png"));
-    picture->setPosition(centre);
-    picture->showOnlyWithin({{0, 0}, winSize});   // larger than the screen: only its middle shows
-
+    addLoadingPicture(*this, winSize);
     runAction(sequence(delay(4.0), callFunc([this] { nextScene(); })));
-
-    auto* spinner = addChild(Sprite::create("loading_1.png"));
-    spinner->setPosition(centre);
-    spinner->runAction(repeatForever(animate(0.2, {"loading_2.png", "loading_3.png", "loading_1.png"})));
 
     // Write back what is stored (the default true on a first run), so both keys exist from now on.
     KeyValueStore& store = Engine::get().store();

@@ -53,9 +53,9 @@ expect "remembered" "$(cat "$work/data/window.json")" '{"fullscreen":false,"heig
 expect "--fullscreen fills the screen" "$(run dump.txt --fullscreen)" "1366 768 0 0 1366 768 1366 768 1"
 expect "a size given once" "$(run dump.txt --frame-size 1000x750)" "1000 750 183 9 1000 750 1366 768 0"
 expect "comes back on the next launch" "$(run dump.txt)" "1000 750 183 9 1000 750 1366 768 0"
-expect "F11 turns fullscreen on" "$(run f11.txt)" "1000 750 0 0 1366 768 1366 768 1"
+expect "F11 turns fullscreen on" "$(run f11.txt)" "1366 768 0 0 1366 768 1366 768 1"
 expect "fullscreen comes back" "$(run dump.txt)" "1366 768 0 0 1366 768 1366 768 1"
-expect "F11 turns it off, at the windowed size" "$(run f11.txt)" "1366 768 183 9 1000 750 1366 768 0"
+expect "F11 turns it off, at the windowed size" "$(run f11.txt)" "1000 750 183 9 1000 750 1366 768 0"
 before=$(cat "$work/data/window.json")
 expect "--kiosk fills the screen" "$(run dump.txt --kiosk)" "1366 768 0 0 1366 768 1366 768 1"
 expect "and leaves the remembered state alone" "$(cat "$work/data/window.json")" "$before"

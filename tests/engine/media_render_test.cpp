@@ -113,26 +113,46 @@ TEST_F(MediaEngine, OverlayScenesDrawOverTheScenesBeneath) {
     EXPECT_TRUE(sameColor(push(true), {0, 191, 0, 255})) << "an overlay over the plain scene shows it only";
 }
 
-// After a resize the design area keeps its size and is scaled to fit, with black bars.
-TEST_F(MediaEngine, ResizedFrameShowsLetterboxBars) {
+// After a resize the view rule applies again: no bars, the scene centred on the new shape, a full-window layer
+// over all of it, and what keeps to an edge at that edge.
+TEST_F(MediaEngine, ResizedFrameAppliesTheViewRuleAgain) {
     start();
     scene->addChild(engine::ColorLayer::create(kBlue), -1);
+    auto square = [this](engine::Color4B colour, engine::Vec2 at) {
+        auto* s = scene->addChild(engine::ColorLayer::create(colour));
+        s->setContentSize({100, 100});
+        s->setPosition(at);
+        return s;
+    };
+    square(kRed, {2169 / 2.0f - 50, 560});                                               // the centre
+    auto* left = square(kGreen, {50, 560});
+    left->keepToScreenEdges(engine::ScreenEdge::Left);                                   // 50 from the left
+    square({255, 255, 0, 255}, {2169 - 150, 1070})->keepToScreenEdges(engine::ScreenEdge::Right | engine::ScreenEdge::Top);
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
     e.window.data1 = 1000;
     e.window.data2 = 1000;
     EXPECT_TRUE(view().handleWindowEvent(e));
+    EXPECT_EQ(view().frameSize(), (engine::Size{1000, 1000}));
+    EXPECT_EQ(view().visibleSize(), (engine::Size{1220, 1220}));
+    EXPECT_EQ(director().winSize(), (engine::Size{1220, 1220}));
+    EXPECT_EQ(scene->screenOffset(), (engine::Vec2{(1220 - 2169) / 2.0f, 0}));
     frames(1);
     SDL_Surface* shot = screenshot();
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(shot->w, 1000);
-    EXPECT_TRUE(sameColor(pixelAt(shot, {500, 10}), kBlack)) << "top bar";
-    EXPECT_TRUE(sameColor(pixelAt(shot, {500, 990}), kBlack)) << "bottom bar";
-    EXPECT_TRUE(sameColor(pixelAt(shot, {500, 500}), kBlue)) << "design area";
-    EXPECT_TRUE(sameColor(pixelAt(shot, {2, 500}), kBlue)) << "full width";
-    EXPECT_EQ(view().visibleSize().width, 2169);
-    EXPECT_EQ(director().winSize().width, 2169);
+    const float s = 1000 / 1220.0f;
+    for (engine::Vec2 corner : {engine::Vec2{2, 2}, engine::Vec2{997, 2}, engine::Vec2{2, 997}, engine::Vec2{997, 997}})
+        EXPECT_TRUE(sameColor(pixelAt(shot, corner), kBlue)) << "no bars: " << corner.x << ", " << corner.y;
+    EXPECT_TRUE(sameColor(pixelAt(shot, {500, 500}), kRed)) << "the laid-out centre is the screen's centre";
+    EXPECT_TRUE(sameColor(pixelAt(shot, {100 * s, 500}), kGreen)) << "50 units from the new left edge";
+    EXPECT_TRUE(sameColor(pixelAt(shot, {1000 - 100 * s, 100 * s}), {255, 255, 0, 255})) << "the top-right corner";
+    // Touches reach the scene where it is drawn: on the square's box in scene coordinates.
+    const engine::Vec2 touch = director().windowToScene({100 * s, 500});
+    const engine::Rect box = left->worldBoundingBox();
+    EXPECT_NEAR(touch.x, box.origin.x + 50, 0.5);
+    EXPECT_NEAR(touch.y, box.origin.y + 50, 0.5);
 }
 
 // Labels: the content size is the text extent, or the box when there is one; the text wraps inside the box.

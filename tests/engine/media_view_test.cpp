@@ -58,45 +58,71 @@ TEST_F(MediaEngine, DesignResolutionPolicies) {
     }
 }
 
-TEST_F(MediaEngine, ScreenDesignRoundTripWithBarsAfterResize) {
+// A resize applies the view rule to the new shape; the scene laid out before stays centred on it, and window
+// points and scene points map back and forth.
+TEST_F(MediaEngine, ResizeAppliesTheViewRuleAndKeepsTheSceneCentred) {
     start(1920, 1080);
-    for (auto [w, h] : {std::pair{1000, 1000}, std::pair{3000, 1000}, std::pair{1920, 1080}}) {
-        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    view().setDesignResolutionSize(1920, 1220, engine::ResolutionPolicy::ShowField16x9);
+    const engine::Size laidOut = scene->layoutSize();
+    struct Case {
+        int w, h;
+        float visibleWidth, visibleHeight;
+    };
+    for (const Case c : {Case{1000, 1000, 2169, 2169}, Case{3000, 1000, 3660, 1220}, Case{1024, 768, 2169, 1627},
+                         Case{1920, 1080, 2169, 1220}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
         e.window.event = SDL_WINDOWEVENT_RESIZED;
-        e.window.data1 = w;
-        e.window.data2 = h;
+        e.window.data1 = c.w;
+        e.window.data2 = c.h;
         view().handleWindowEvent(e);
-        EXPECT_EQ(view().visibleSize(), (engine::Size{2169, 1220})) << "the design size stays as decided";
+        EXPECT_EQ(view().visibleSize(), (engine::Size{c.visibleWidth, c.visibleHeight}));
+        EXPECT_EQ(scene->layoutSize(), laidOut) << "the scene keeps the shape it was laid out for";
         for (engine::Vec2 p : {engine::Vec2{0, 0}, engine::Vec2{1084.5f, 610}, engine::Vec2{2169, 1220},
                                engine::Vec2{17, 1100}}) {
-            const engine::Vec2 back = view().screenToDesign(view().designToScreen(p));
+            const engine::Vec2 back = director().windowToScene(director().sceneToWindow(p));
             EXPECT_NEAR(back.x, p.x, 0.01);
             EXPECT_NEAR(back.y, p.y, 0.01);
         }
-        // The design area is centred: its middle is the window's middle; the window's corners lie in the bars
-        // or at the design area's edge.
-        const float launchWidth = 1920 * 1220 / 1080.0f;  // the design width the 1920 x 1080 frame showed
-        const engine::Vec2 mid = view().designToScreen({launchWidth / 2, 610});
-        EXPECT_NEAR(mid.x, w / 2.0f, 0.6);
-        EXPECT_NEAR(mid.y, h / 2.0f, 0.6);
-        const engine::Vec2 corner = view().screenToDesign({0, 0});
-        EXPECT_LE(corner.x, 0.01f);
-        EXPECT_GE(corner.y, 1219.99f);
+        const engine::Vec2 mid = director().sceneToWindow({laidOut.width / 2, laidOut.height / 2});
+        EXPECT_NEAR(mid.x, c.w / 2.0f, 0.6);
+        EXPECT_NEAR(mid.y, c.h / 2.0f, 0.6);
+        // No bars: the window's corners are the visible area's corners.
+        const engine::Vec2 topLeft = view().screenToDesign({0, 0});
+        EXPECT_NEAR(topLeft.x, 0, 0.6);
+        EXPECT_NEAR(topLeft.y, c.visibleHeight, 0.6);
     }
-    // 1000 x 1000: the width fits, bars above and below.
+}
+
+// A node that keeps to an edge moves with that edge on the screen, whatever its parent's scale; one that keeps
+// to none stays with the centred scene; the laid-out position itself does not change.
+TEST_F(MediaEngine, NodesKeepToTheirScreenEdgesThroughScaledParents) {
+    start(1920, 1080);
+    view().setDesignResolutionSize(1920, 1220, engine::ResolutionPolicy::ShowField16x9);
+    auto* holder = scene->addChild(engine::Node::create());
+    holder->setScale(2);
+    auto* corner = holder->addChild(engine::Node::create());
+    corner->setPosition({30, 500});
+    corner->keepToScreenEdges(engine::ScreenEdge::Right | engine::ScreenEdge::Bottom);
+    auto* free = holder->addChild(engine::Node::create());
+    free->setPosition({30, 500});
+    const engine::Vec2 cornerBefore = director().sceneToWindow(corner->worldPosition());
+    const engine::Vec2 freeBefore = director().sceneToWindow(free->worldPosition());
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = SDL_WINDOWEVENT_RESIZED;
-    e.window.data1 = 1000;
-    e.window.data2 = 1000;
+    e.window.data1 = 1440;   // 4:3: 2169 x 1627 design units, 0.664 pixels to one
+    e.window.data2 = 1080;
     view().handleWindowEvent(e);
-    const float s = 1000 / (1920 * 1220 / 1080.0f);
-    const engine::Vec2 origin = view().designToScreen({0, 0});
-    EXPECT_NEAR(origin.x, 0, 0.01);
-    EXPECT_NEAR(origin.y, 1000 - (1000 - 1220 * s) / 2, 0.01);
-    EXPECT_GT(view().screenToDesign({500, 5}).y, 1220);
+    const engine::Vec2 cornerAfter = director().sceneToWindow(corner->worldPosition());
+    const engine::Vec2 freeAfter = director().sceneToWindow(free->worldPosition());
+    // In design units: window pixels over the pixels to one unit, before (1080 / 1220) and after (1080 / 1627).
+    const float before = 1080 / 1220.0f, after = 1080 / 1627.0f;
+    EXPECT_NEAR((1440 - cornerAfter.x) / after, (1920 - cornerBefore.x) / before, 0.5) << "as far from the right edge";
+    EXPECT_NEAR((1080 - cornerAfter.y) / after, (1080 - cornerBefore.y) / before, 0.5) << "as far from the bottom edge";
+    EXPECT_NEAR((freeAfter.x - 720) / after, (freeBefore.x - 960) / before, 0.5) << "as far from the centre";
+    EXPECT_EQ(corner->position(), (engine::Vec2{30, 500}));
 }
 
 // Touch-screen fingers reach the scene as the touch, one finger at a time, with their window fractions mapped
