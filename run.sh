@@ -17,8 +17,9 @@ set -euo pipefail
 # The one list of Debian packages the project needs: build tools and libraries, the Java SDK for the ad
 # bridge, OpenGL drivers for fast headless frames, the asset tool chain (SVG rasteriser, font, speech, pitch
 # shifting, audio encoders, Node.js for the art sources), a speech recogniser for the voice check, a virtual
-# display and its window inspector for window tests, and for the browser build emscripten, the tools that unpack Debian's source
-# packages, and Chromium for its test.
+# display and its window inspector for window tests, for the browser build emscripten, the tools that unpack Debian's source
+# packages, and Chromium for its test, and for the Android app's checks (tests/android/) Android's jni.h and
+# log.h, clang with LLVM's libc++, GCC for aarch64, aapt and Android's framework resources.
 PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
@@ -30,6 +31,8 @@ PACKAGES=(
   libegl1 libegl-mesa0 libgl1-mesa-dri
   xvfb x11-utils
   emscripten dpkg-dev chromium
+  android-libnativehelper-dev android-liblog-dev clang libc++-dev libc++abi-dev g++-aarch64-linux-gnu
+  aapt android-framework-res
 )
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"

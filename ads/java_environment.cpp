@@ -110,7 +110,7 @@ void startVm(JavaSettings& s) {
     options.push_back(hook);
 
     JavaVMInitArgs initArgs{};
-    initArgs.version = JNI_VERSION_1_8;
+    initArgs.version = JNI_VERSION_1_6;  // the newest Android's jni.h knows; every Java VM since 6 takes it
     initArgs.nOptions = static_cast<jint>(options.size());
     initArgs.options = options.data();
     initArgs.ignoreUnrecognized = JNI_FALSE;

@@ -404,7 +404,10 @@ std::optional<Vec2> Autoplay::zonePoint(int ml, int sl, int tag, bool wrong, Vec
     for (int tries = 0; tries < 1000; ++tries) {
         const Vec2 at{x(rng_), y(rng_)};
         const Vec2 p = at + centre;
-        if (zone.contains(at) && inside(p, win) && allowed(p - offset)) return p;
+        // A right drop also keeps the finger out of every other target's zone (it would turn the drop away).
+        const int underFinger = all.targetAt(at - offset);
+        const bool fingerClear = wrong || underFinger == 0 || underFinger == tag;
+        if (zone.contains(at) && fingerClear && inside(p, win) && allowed(p - offset)) return p;
     }
     return std::nullopt;
 }

@@ -191,7 +191,8 @@ A sorting and matching game. Without options it opens a window and plays from th
   --strict-assets         print each missing or unreadable asset; exit non-zero at the end if any
   --kiosk                 in a window: fullscreen, and no key or window button ends the app without the
                           grown-up's gate (Escape and Backspace never end it)
-  --seed N                seed the random generator with N (otherwise it is never seeded)
+  --seed N                seed the random generator with N (otherwise it is never seeded); the grown-up's
+                          gate then asks the same codes on every run (otherwise new ones every launch)
   --show-zones            outline the target zones in every play scene (for checking them against the art)
   --java-classpath DIR    class path of the ad SDK's Java classes (starts a Java VM on first use)
   --java-class NAME       slash-separated name of the ad SDK's Java class

@@ -6,6 +6,8 @@
 #include "engine/node.h"
 #include "engine/sprite.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace decor {
@@ -33,13 +35,17 @@ StripPair addDecorationStrips(engine::Node& parent, engine::Size winSize, int zO
     strips.right->setFlippedX(true);
     strips.right->setPosition({w + 160, midY});
     strips.right->keepToScreenEdges(engine::ScreenEdge::Right);
-    if (isBigScreen == 1) {
-        strips.left->runAction(engine::moveTo(0, {80, midY}));
-        strips.right->runAction(engine::moveTo(0, {w - 80, midY}));
-    } else {
-        strips.left->runAction(engine::moveTo(0.5, {-60, midY}));
-        strips.right->runAction(engine::moveTo(0.5, {w + 60, midY}));
+    // Whole waves from the middle to each edge: as many as fit best, at most the picture's half.
+    const float wave = strips.left->contentSize().height / kStripWaves;
+    if (wave > 0) {
+        const long perHalf = std::clamp(std::lround(midY / wave), 1L, static_cast<long>(kStripWaves / 2));
+        const float scaleY = midY / (static_cast<float>(perHalf) * wave);
+        strips.left->setScaleY(scaleY);
+        strips.right->setScaleY(scaleY);
     }
+    const double glide = isBigScreen == 1 ? 0 : 0.5;
+    strips.left->runAction(engine::moveTo(glide, {-kStripRestOutside, midY}));
+    strips.right->runAction(engine::moveTo(glide, {w + kStripRestOutside, midY}));
     return strips;
 }
 

@@ -11,9 +11,12 @@
 // Double background: the picture is drawn twice at the window centre, the lower copy stretched horizontally to
 // width scale 1.2 and the upper one unscaled on top, so that wide screens show no empty sides.
 // Decoration strips: two "Yello_LineBG.png" at mid-height, the right one mirrored, starting 160 units outside
-// the left and right edges. With isBigScreen = 1 they are moved at once (a move of duration 0) to 80 units
-// inside each edge; otherwise they glide in a linear move of 0.5 s to 60 units outside each edge. Each keeps to
-// its edge of the screen when the screen changes shape.
+// the left and right edges. They come to rest kStripRestOutside units outside each edge, where the strip's
+// straight body ends right at the screen's edge and only its whole waves show (kStripWavesReach deep, short
+// of the frame buttons): with isBigScreen = 1 at once (a move of duration 0), otherwise in a linear glide of
+// 0.5 s. Each strip is scaled vertically (by a few percent at most) so that a whole number of its waves spans
+// each half of the screen's height: the waves meet at mid-height and at the top and bottom edges. Each keeps to
+// its edge of the screen when the screen changes shape (the vertical scale stays as the scene was laid out).
 // Both helpers add their sprites to `parent` at the given z-order, lower copy / left strip first; the sprites
 // belong to the scene graph, the returned pointers are non-owning.
 #pragma once
@@ -33,6 +36,12 @@ struct Touch;
 namespace decor {
 
 inline constexpr const char* kStripPicture = "Yello_LineBG.png";
+// Where a strip's centre rests outside its edge, and how far its waves then reach onto the screen (the
+// picture is 200 wide: the body fills 140 of it, the waves with their rim 31 more).
+inline constexpr float kStripRestOutside = 40;
+inline constexpr float kStripWavesReach = 31;
+// The whole waves down the strip picture's height (an even number: two meet at its middle).
+inline constexpr int kStripWaves = 18;
 
 struct BackgroundPair {
     engine::Sprite* stretched = nullptr;  // width scale 1.2, drawn first

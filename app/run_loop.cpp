@@ -7,6 +7,7 @@
 #include "app/driver_script.h"
 #include "app/globals.h"
 #include "app/sound.h"
+#include "app/start_target.h"
 #include "engine/assets.h"
 #include "engine/director.h"
 #include "engine/engine.h"
@@ -16,6 +17,7 @@
 #include "engine/view.h"
 #include "play/game_play.h"
 #include "play/target_zones.h"
+#include "screens/grown_up_gate.h"
 #include "screens/kiosk.h"
 
 #if __has_include("app/autoplay.h")
@@ -183,7 +185,7 @@ std::string checkAssetFolder(const std::filesystem::path& folder) {
     return {};
 }
 
-int launchAndRun(const CommandLine& options, std::optional<DriverScript> script) {
+int launchAndRun(const CommandLine& options, std::optional<DriverScript> script, bool remembersWindow) {
     engine::Director& d = director();
     launchGame(options);
     AppShell& app = *appShell();
@@ -193,7 +195,7 @@ int launchAndRun(const CommandLine& options, std::optional<DriverScript> script)
     else if (options.autoplay) status = runAutoplay(app, options);
     else if (engine::Engine::get().platform().drawsFrames()) runFrames(app, {});  // headless: nothing to run
 
-    if (const engine::View* view = d.view(); view && !options.headless && !options.kiosk)
+    if (const engine::View* view = d.view(); view && remembersWindow && !options.headless && !options.kiosk)
         rememberWindow(engine::Engine::get().dataFolder(), *view);
     d.reset();
     destroyAppShell();
@@ -254,8 +256,9 @@ engine::EngineConfig engineConfigFor(const CommandLine& options, const std::file
 namespace {
 
 // The run without its stop signals (runGame).
-int runGameUntilStopped(const CommandLine& options, const std::filesystem::path& executable) {
-    if (!options.headless && !displayAvailable()) {
+int runGameUntilStopped(const CommandLine& options, const std::filesystem::path& executable, StartTarget target) {
+    const StartRules rules = startRules(target);
+    if (!options.headless && rules.needsDisplay && !displayAvailable()) {
         std::cerr << "sortmatch: there is no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set "
                      "or cannot be reached).\n"
                      "Run without a window with --headless, e.g.\n"
@@ -290,16 +293,18 @@ int runGameUntilStopped(const CommandLine& options, const std::filesystem::path&
     }
 
     if (options.seed) std::srand(*options.seed);
+    GrownUpGate::seedCodes(options.seed ? std::optional<std::uint32_t>(*options.seed) : std::nullopt);
     zones::setOutlined(options.showZones);
 
-    if (!options.headless) placeDesktopWindow(config, options);
+    if (!options.headless && rules.placesDesktopWindow) placeDesktopWindow(config, options);
+    else if (!options.headless) placeDeviceWindow(config);
 
     int status = 0;
     std::vector<std::string> missing;
     bool assetErrors = false;
     try {
         engine::Engine eng(config);
-        status = launchAndRun(options, std::move(script));
+        status = launchAndRun(options, std::move(script), rules.placesDesktopWindow);
         missing = eng.assets().missing();
         assetErrors = eng.assets().hasErrors();
     } catch (const std::exception& e) {
@@ -321,9 +326,9 @@ int runGameUntilStopped(const CommandLine& options, const std::filesystem::path&
 
 } // namespace
 
-int runGame(const CommandLine& options, const std::filesystem::path& executable) {
+int runGame(const CommandLine& options, const std::filesystem::path& executable, StartTarget target) {
     const engine::StopSignals stopSignals;   // before SDL starts, which would install handlers of its own
-    const int status = runGameUntilStopped(options, executable);
+    const int status = runGameUntilStopped(options, executable, target);
     if (const int signal = engine::stopSignal()) {
         if (options.script.empty()) std::cerr << "sortmatch: stopped by " << engine::signalName(signal) << "\n";
         return 128 + signal;

@@ -23,6 +23,7 @@
 #pragma once
 
 #include "app/command_line.h"
+#include "app/start_target.h"
 #include "engine/engine.h"
 
 #include <filesystem>
@@ -33,7 +34,9 @@ inline constexpr int kMissingAssetsExit = 3;
 // The bot gives up after this much game time.
 inline constexpr double kAutoplayTimeLimitSeconds = 4 * 60 * 60;
 
-int runGame(const CommandLine& options, const std::filesystem::path& executable);
+// target: the start rules (app/start_target.h), the build's own unless a test asks for another's.
+int runGame(const CommandLine& options, const std::filesystem::path& executable,
+            StartTarget target = kBuildTarget);
 
 class AppShell;
 

@@ -114,6 +114,9 @@ bool Application::handleEvent(const SDL_Event& e) {
     case SDL_APP_DIDENTERFOREGROUND:
         goForeground();
         break;
+    case SDL_APP_LOWMEMORY:
+        director.releaseMediaNotInUse();
+        break;
     default:
         break;
     }

@@ -15,7 +15,8 @@
 // Event mapping: left mouse or the first finger on a touch screen = the finger (one at a time; SDL's mouse
 // copies of touches are ignored); Escape and the Android Back key (AC_BACK) = Key::Back;
 // Backspace = Key::Backspace; F3 toggles the frame statistics; window minimised / restored and SDL's app
-// lifecycle events = background / foreground.
+// lifecycle events = background / foreground; the system's low-memory warning frees the media no scene holds
+// (Director::releaseMediaNotInUse); a lost render device and resizes go to the view (View::handleWindowEvent).
 #pragma once
 
 #include <cstdint>

@@ -233,6 +233,11 @@ void Director::releaseHeldChanges() {
     m.pending.swap(ops);
 }
 
+void Director::releaseMediaNotInUse() {
+    impl_->releaseDue = true;
+    releaseUnusedMedia();
+}
+
 void Director::releaseUnusedMedia() {
     if (!impl_->releaseDue || !Engine::exists()) return;
     impl_->releaseDue = false;

@@ -120,6 +120,9 @@ public:
 
     // Destroys all scenes now (used at shutdown and between tests).
     void reset();
+    // The system runs short of memory (a phone may end the app next): frees at once what a scene change frees,
+    // the pictures, textures and decoded sounds that no scene holds.
+    void releaseMediaNotInUse();
     // Applies the scene changes that waited while call-backs ran (the engine calls it as the outermost
     // FrameScope closes, engine/node.h).
     void applyWaitingSceneChanges();

@@ -35,6 +35,10 @@ struct WindowOptions {
     bool fullscreen = false;   // fill the screen; the frame size is then the screen's size
     int windowedWidth = 0, windowedHeight = 0;  // the size it takes when fullscreen ends; 0: the frame size
     int x = -1, y = -1;        // top-left corner on the desktop; negative: centred
+    bool resizable = true;     // the user may resize it, and take it out of fullscreen (a phone's one surface: no)
+    // The screen orientations it allows, in the words of SDL's SDL_HINT_ORIENTATIONS ("LandscapeLeft
+    // LandscapeRight"); empty: SDL's choice (on a phone every orientation when resizable).
+    std::string orientations;
 };
 
 struct EngineConfig {

@@ -1,6 +1,7 @@
 // Android (built by the NDK only): the desktop's platform, as SDL gives the activity one window that it opens
-// full screen as it opens a desktop window (real-time frames, the audio device, pictures decoded ahead), with the
-// app's internal storage as the data folder when none is configured.
+// as it opens a desktop window, with the WindowOptions the app gives it (full screen, landscape, not resizable:
+// app/start_target.h), real-time frames, the audio device and pictures decoded ahead; the app's internal storage
+// is the data folder when none is configured.
 #include "engine/engine.h"
 #include "engine/platform.h"
 

@@ -49,8 +49,10 @@ public:
         applySurfaceAttributes(View::surfaceAttributes());
         const WindowOptions& w = cfg.window;
         const std::string name = w.name.empty() ? title : w.name;
+        // Read when the window is created: on a phone SDL asks the activity for these orientations.
+        if (!w.orientations.empty()) SDL_SetHint(SDL_HINT_ORIENTATIONS, w.orientations.c_str());
         // Every pixel of the screen (a browser page's canvas gets devicePixelRatio pixels to a CSS pixel).
-        const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+        const Uint32 flags = (w.resizable ? SDL_WINDOW_RESIZABLE : 0) | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
         // Created hidden at its windowed size (so that leaving fullscreen gives that size back), and shown once
         // it is known whether the window manager will put it in fullscreen.
         window_ = SDL_CreateWindow(name.c_str(), w.x >= 0 ? w.x : SDL_WINDOWPOS_CENTERED,

@@ -28,17 +28,19 @@ std::unique_ptr<View> View::create(const std::string& title) {
     Platform& platform = ownPlatform ? *ownPlatform : Engine::get().platform();
     std::unique_ptr<View> v(new View());
     v->title_ = title;
-    v->frameSize_ = {static_cast<float>(cfg.frameWidth), static_cast<float>(cfg.frameHeight)};
-    v->design_ = v->visible_ = v->frameSize_;
-    v->fitWidth_ = v->frameSize_.width;
-    v->fitHeight_ = v->frameSize_.height;
-    v->windowSize_ = v->windowedSize_ = v->frameSize_;
     v->surface_ = platform.openSurface(title, cfg);
     if (!v->surface_) return nullptr;
+    // The window is the size it opened at. It may not take the size asked for: a fullscreen one has its
+    // display's, a phone's the whole surface the activity has, whatever the config said.
+    v->windowSize_ = {static_cast<float>(cfg.frameWidth), static_cast<float>(cfg.frameHeight)};
+    const Size opened = v->surface_->windowBounds().size;
+    if (v->surface_->isWindow() && opened.width > 0 && opened.height > 0) v->windowSize_ = opened;
+    v->windowedSize_ = v->windowSize_;
     // The frame size is in window coordinates; a screen with several pixels to a point has more pixels.
     v->frameSize_ = v->design_ = v->visible_ = v->pixelsOf(v->windowSize_);
     v->fitWidth_ = v->frameSize_.width;
     v->fitHeight_ = v->frameSize_.height;
+    v->fullscreenLocked_ = cfg.window.fullscreen && !cfg.window.resizable;
     if (v->surface_->isWindow() && cfg.window.windowedWidth > 0 && cfg.window.windowedHeight > 0)
         v->windowedSize_ = {static_cast<float>(cfg.window.windowedWidth),
                             static_cast<float>(cfg.window.windowedHeight)};
@@ -143,6 +145,16 @@ Vec2 View::screenToDesign(Vec2 px) const {
 }
 
 bool View::handleWindowEvent(const SDL_Event& e) {
+    if (e.type == SDL_RENDER_DEVICE_RESET) {
+        // The driver lost its device (a phone gives the app a new GL context on resume): the renderer and every
+        // texture it made are gone. A new renderer makes each picture's texture again at its next draw, from
+        // its file or from the pixels it keeps.
+        if (renderer_) {
+            destroyRenderer();
+            createRenderer();
+        }
+        return true;
+    }
     if (e.type == SDL_WINDOWEVENT &&
         (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)) {
         if (surface_->resize(e.window, windowSize_, windowedSize_) && renderer_) {

@@ -71,12 +71,14 @@ public:
     // The renderer; created on first use (an offscreen software renderer when headless).
     Renderer& renderer();
     // Fullscreen (the desktop's size) on or off; a window only (always off headless). Leaving it gives the window
-    // its windowed size back. While locked, F11 leaves the state as it is.
+    // its windowed size back. While locked, F11 leaves the state as it is; a fullscreen window that cannot be
+    // resized (WindowOptions) starts locked.
     void setFullscreen(bool on);
     bool isFullscreen() const;
     void setFullscreenLocked(bool locked) { fullscreenLocked_ = locked; }
     bool isFullscreenLocked() const { return fullscreenLocked_; }
-    // Handles window events (resize, F11). Returns true when the event was the view's own.
+    // Handles window events (resize, F11) and a lost render device (the renderer is made again, and with it
+    // every texture). Returns true when the event was the view's own.
     // Headless, a resize event resizes the offscreen frame (so tests can see the new shape).
     bool handleWindowEvent(const SDL_Event& e);
     // The current window (or offscreen frame) size in window coordinates; the frame size until a resize.

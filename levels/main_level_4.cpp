@@ -1,6 +1,6 @@
 // Main level 4, birds and animals: into the sky or onto the land (sub-level 1) and onto their shadows
 // (sub-level 2). Set 1 (tag 1) is the animals, set 2 (tag 2) the birds. The objects wait in a panel on the
-// left with four places, x -780 and y 310, 70, -170, -410; objects 1 and 2 of each set fill them at the start.
+// left with four places, x -750 and y 310, 70, -170, -410; objects 1 and 2 of each set fill them at the start.
 #include "levels/play_field.h"
 
 #include "engine/actions.h"
@@ -21,18 +21,18 @@ const Offset kSkyLandTargets[] = {{80, -380}, {80, 380}};  // the land (set 1), 
 
 constexpr ObjectRow kSkyLandObjects[] = {
     // set  n  index  start          resting scale  resting point
-    {1, 1, 0, {-780, 310}, 0.7f, {-65, -405}},
-    {1, 2, 1, {-780, 70}, 1.0f, {480, -285}},
-    {1, 3, 2, {-780, -170}, 0.6f, {280, -410}},
-    {1, 4, 3, {-780, -410}, 0.6f, {-520, -380}},
-    {1, 5, 4, {-780, 310}, 1.0f, {-190, -260}},
-    {1, 6, 5, {-780, 70}, 0.6f, {780, -430}},
-    {2, 1, 6, {-780, -170}, 0.6f, {500, 120}},
-    {2, 2, 7, {-780, -410}, 0.8f, {170, 380}},
-    {2, 3, 8, {-780, 310}, 0.6f, {10, 60}},
-    {2, 4, 9, {-780, 70}, 0.7f, {825, 310}},
-    {2, 5, 10, {-780, -170}, 0.6f, {-370, 330}},
-    {2, 6, 11, {-780, -410}, 0.7f, {580, 380}},
+    {1, 1, 0, {-750, 310}, 0.7f, {-65, -405}},
+    {1, 2, 1, {-750, 70}, 1.0f, {480, -285}},
+    {1, 3, 2, {-750, -170}, 0.6f, {280, -410}},
+    {1, 4, 3, {-750, -410}, 0.6f, {-520, -380}},
+    {1, 5, 4, {-750, 310}, 1.0f, {-190, -260}},
+    {1, 6, 5, {-750, 70}, 0.6f, {780, -430}},
+    {2, 1, 6, {-750, -170}, 0.6f, {500, 120}},
+    {2, 2, 7, {-750, -410}, 0.8f, {170, 380}},
+    {2, 3, 8, {-750, 310}, 0.6f, {10, 60}},
+    {2, 4, 9, {-750, 70}, 0.7f, {825, 310}},
+    {2, 5, 10, {-750, -170}, 0.6f, {-370, 330}},
+    {2, 6, 11, {-750, -410}, 0.7f, {580, 380}},
 };
 static_assert(levels::rowsInTableOrder(kSkyLandObjects));
 
@@ -43,20 +43,20 @@ const Offset kShadowTargets[] = {{-350, -280}, {350, -280}};
 // The resting point of each object is also where its shadow stands.
 constexpr ObjectRow kShadowObjects[] = {
     // set  n  index  start          resting scale  resting point and shadow
-    {1, 1, 0, {-780, 310}, 0.8f, {-570, -380}},
-    {1, 2, 1, {-780, 70}, 1.0f, {-230, -420}},
-    {1, 3, 2, {-780, -170}, 0.8f, {30, -255}},
-    {1, 4, 3, {-780, -410}, 0.6f, {790, 125}},
-    {1, 5, 4, {-780, 310}, 0.9f, {-500, -180}},
-    {1, 6, 5, {-780, 70}, 1.0f, {-200, -260}},
-    {1, 7, 6, {-780, -170}, 1.0f, {480, -200}},
-    {2, 1, 7, {-780, -170}, 0.8f, {640, -410}},
-    {2, 2, 8, {-780, -410}, 1.0f, {700, 415}},
-    {2, 3, 9, {-780, 310}, 0.8f, {340, 210}},
-    {2, 4, 10, {-780, 70}, 0.9f, {250, -200}},
-    {2, 5, 11, {-780, 310}, 0.8f, {540, 40}},
-    {2, 6, 12, {-780, 70}, 0.8f, {-15, 380}},
-    {2, 7, 13, {-780, -170}, 0.8f, {100, -395}},
+    {1, 1, 0, {-750, 310}, 0.8f, {-570, -380}},
+    {1, 2, 1, {-750, 70}, 1.0f, {-230, -420}},
+    {1, 3, 2, {-750, -170}, 0.8f, {30, -255}},
+    {1, 4, 3, {-750, -410}, 0.6f, {790, 125}},
+    {1, 5, 4, {-750, 310}, 0.9f, {-500, -180}},
+    {1, 6, 5, {-750, 70}, 1.0f, {-200, -260}},
+    {1, 7, 6, {-750, -170}, 1.0f, {480, -200}},
+    {2, 1, 7, {-750, -170}, 0.8f, {640, -410}},
+    {2, 2, 8, {-750, -410}, 1.0f, {700, 415}},
+    {2, 3, 9, {-750, 310}, 0.8f, {340, 210}},
+    {2, 4, 10, {-750, 70}, 0.9f, {250, -200}},
+    {2, 5, 11, {-750, 310}, 0.8f, {540, 40}},
+    {2, 6, 12, {-750, 70}, 0.8f, {-15, 380}},
+    {2, 7, 13, {-750, -170}, 0.8f, {100, -395}},
 };
 static_assert(levels::rowsInTableOrder(kShadowObjects));
 
@@ -66,11 +66,11 @@ struct SetPictures {
     const char* shadow;
 };
 
-// The panel slides in from the left to its resting centre (-780, -50), at 85 % of its picture's width.
+// The panel slides in from the left to its resting centre (-750, -50), at 85 % of its picture's width.
 void addPanel(PlayField& g, Offset from) {
     auto* panel = levels::addDecor(g, "pannel_1.png", from, 1);
     panel->setScaleX(0.85f);
-    panel->runAction(engine::easeBackOut(engine::moveTo(0.3, levels::at(g, {-780, -50}))));
+    panel->runAction(engine::easeBackOut(engine::moveTo(0.3, levels::at(g, {-750, -50}))));
 }
 
 void buildObjects(PlayField& g, std::span<const ObjectRow> rows, const SetPictures (&pictures)[2]) {

@@ -3,7 +3,7 @@
 //
 // Sub-level 1: all ten objects are visible from the start and a set's five objects share one picture; a
 // placed object goes to the first free point of its set's slot list, whatever its name. Sub-level 2: the
-// objects wait in a panel on the left with three places, (-790, 300), (-790, 0) and (-790, -300).
+// objects wait in a panel on the left with three places, (-750, 300), (-750, 0) and (-750, -300).
 #include "levels/play_field.h"
 
 #include "engine/actions.h"
@@ -82,14 +82,14 @@ const Offset kShelfTargets[] = {{615, 20}, {140, 20}};  // right half (set 1), l
 
 constexpr ObjectRow kShelfObjects[] = {
     // set  n  index  start          resting scale  resting point
-    {1, 1, 0, {-790, 300}, 1.0f, {525, 240}},
-    {1, 2, 1, {-790, 0}, 0.6f, {615, -235}},
-    {1, 3, 2, {-790, -300}, 0.6f, {615, -20}},
-    {1, 4, 3, {-790, 300}, 1.0f, {730, 215}},
-    {2, 1, 4, {-790, -300}, 0.9f, {30, 150}},
-    {2, 2, 5, {-790, 300}, 0.9f, {250, 150}},
-    {2, 3, 6, {-790, 0}, 0.9f, {250, -210}},
-    {2, 4, 7, {-790, 300}, 0.8f, {30, -180}},
+    {1, 1, 0, {-750, 300}, 1.0f, {525, 240}},
+    {1, 2, 1, {-750, 0}, 0.6f, {615, -235}},
+    {1, 3, 2, {-750, -300}, 0.6f, {615, -20}},
+    {1, 4, 3, {-750, 300}, 1.0f, {730, 215}},
+    {2, 1, 4, {-750, -300}, 0.9f, {30, 150}},
+    {2, 2, 5, {-750, 300}, 0.9f, {250, 150}},
+    {2, 3, 6, {-750, 0}, 0.9f, {250, -210}},
+    {2, 4, 7, {-750, 300}, 0.8f, {30, -180}},
 };
 static_assert(levels::rowsInTableOrder(kShelfObjects));
 
@@ -105,7 +105,7 @@ void buildShelf(PlayField& g) {
     // The panel lies turned a quarter turn counter-clockwise beneath the objects and slides in from the left.
     auto* panel = levels::addDecor(g, "pannel.png", {-1790, 0}, 0);
     panel->setRotation(-90);
-    panel->runAction(engine::easeBackOut(engine::moveTo(0.3, levels::at(g, {-790, 0}))));
+    panel->runAction(engine::easeBackOut(engine::moveTo(0.3, levels::at(g, {-750, 0}))));
     levels::addDecor(g, "shelf.png", {380, -30}, 1);
 
     for (const ObjectRow& r : kShelfObjects) {

@@ -1,7 +1,7 @@
 // The completion panel (built hidden at set-up, revealed by changeScene) with its stars and buttons, and the
-// scene's ways out: the frame's back button and the Back key open the quit confirmation (except from the last
-// count until the panel shows, when the next sub-level is already chosen), the panel's Menu
-// button leads to the level select, Retry and Next build a new play scene.
+// scene's ways out: the frame's back button and the Back key open the quit confirmation (except from the release
+// of the last correct drop until the panel shows: the sub-level is as good as done and the next one is about to
+// be chosen), the panel's Menu button leads to the level select, Retry and Next build a new play scene.
 #include "play/game_play.h"
 
 #include "ads/ads.h"
@@ -104,7 +104,7 @@ void GamePlay::changeScene() {
 }
 
 bool GamePlay::isFinishing() const {
-    return !dragObjects.empty() && placedCount >= static_cast<int>(dragObjects.size());
+    return !dragObjects.empty() && correctDrops >= static_cast<int>(dragObjects.size());
 }
 
 void GamePlay::btnMenuCallBack(engine::Node*) {

@@ -1,9 +1,9 @@
 // Drag and drop: picking a picture up under the finger, carrying it 120 units above the finger, and deciding on
-// release whether it landed on its target: in its target's zone (the outline the child sees), or in the drop
-// area of the target point outside every other target's zone. A wrong drop goes home with a soft "try again"
-// and a pulse of the right target's marker; a touch that is lost (cancelled, the quit confirmation pushed,
-// the app sent to the background) puts the object home quietly. The per-level differences come from
-// drop_variants.
+// release whether it landed on its target: the finger or the held picture's centre in its target's zone (the
+// outline the child sees), or the picture in the drop area of the target point, and neither the finger nor the
+// centre in another target's zone. A wrong drop goes home with a soft "try again" and a pulse of the right
+// target's marker; a touch that is lost (cancelled, the quit confirmation pushed, the app sent to the
+// background) puts the object home quietly. The per-level differences come from drop_variants.
 #include "play/game_play.h"
 
 #include "engine/actions.h"
@@ -20,9 +20,10 @@ engine::Rect dropArea(engine::Vec2 target) {
     return {{target.x - kDropAreaLeft, target.y - kDropAreaBelow}, {kDropAreaWidth, kDropAreaHeight}};
 }
 
-bool dropCounts(int zoneTarget, int tag, bool inDropArea) {
-    if (zoneTarget == tag) return true;
-    return zoneTarget == 0 && inDropArea;
+bool dropCounts(int fingerZone, int centreZone, int tag, bool inDropArea) {
+    const auto another = [tag](int zone) { return zone != 0 && zone != tag; };
+    if (another(fingerZone) || another(centreZone)) return false;
+    return fingerZone == tag || centreZone == tag || inDropArea;
 }
 
 } // namespace drag
@@ -57,7 +58,7 @@ void GamePlay::onTouchMoved(const engine::Touch& touch) {
     dragObjects[pickedIndex]->setPosition({touch.location.x, touch.location.y + drag::kHeldAboveFinger});
 }
 
-void GamePlay::onTouchEnded(const engine::Touch&) {
+void GamePlay::onTouchEnded(const engine::Touch& touch) {
     if (pickedIndex == -1) return;
     hideIndication();
 
@@ -71,11 +72,14 @@ void GamePlay::onTouchEnded(const engine::Touch&) {
 
     const bool shadow = isShadowSubLevel();
     const engine::Vec2 heldCentre{box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2};
-    const int zoneTarget = zones::forSubLevel(mainLevel, subLevel).targetAt(heldCentre - centre());
+    const zones::SubLevelZones& subLevelZones = zones::forSubLevel(mainLevel, subLevel);
+    const int centreZone = subLevelZones.targetAt(heldCentre - centre());
+    const int fingerZone = subLevelZones.targetAt(touch.location - centre());
     const bool correct = shadow ? idle && box.containsPoint(shadowSprites[p]->position())
-                                : idle && drag::dropCounts(zoneTarget, t, box.intersectsRect(area));
+                                : idle && drag::dropCounts(fingerZone, centreZone, t, box.intersectsRect(area));
 
     if (correct) {
+        ++correctDrops;
         const engine::Vec2 landing = shadow ? shadowSprites[p]->position() : target;
         object->setPosition(landing);
         auto* sparkle = addChild(engine::ParticleSystem::create("eventComplete.plist"), drag::kSparkleZOrder);

@@ -5,8 +5,9 @@
 // A held object floats kHeldAboveFinger units above the finger at scale kHeldScale (kHeldScaleMl2Sl3 in main
 // level 2, sub-level 3) and z-order kHeldZOrder. The drop area of a target point (x, y) is not centred on it:
 // it reaches 150 to the left, 30 below and 150 above the point, and nothing to its right. Outside the shadow
-// sub-levels a drop counts when the held picture's centre is in its own target's zone, or when its box
-// meets the drop area and its centre is in no other target's zone (dropCounts).
+// sub-levels a drop counts when the finger or the held picture's centre is in its own target's zone, or when
+// the picture's box meets the drop area, and in each case neither the finger nor the centre is in another
+// target's zone (dropCounts): the picture floats above the finger, and a child aims with either.
 #pragma once
 
 #include "engine/geometry.h"
@@ -31,8 +32,9 @@ inline constexpr float kDropAreaHeight = 180;
 // Rectangle with origin (x - 150, y - 30), width 150, height 180.
 engine::Rect dropArea(engine::Vec2 target);
 
-// Whether a drop of an object with this tag counts: zoneTarget is the target whose zone holds the held
-// picture's centre (0: none), inDropArea whether its box meets the drop area of its own target point.
-bool dropCounts(int zoneTarget, int tag, bool inDropArea);
+// Whether a drop of an object with this tag counts: fingerZone and centreZone are the targets whose zones
+// hold the finger's point and the held picture's centre (0: none), inDropArea whether the picture's box
+// meets the drop area of its own target point.
+bool dropCounts(int fingerZone, int centreZone, int tag, bool inDropArea);
 
 } // namespace drag

@@ -36,6 +36,8 @@ public:
     std::array<std::vector<std::string>, 10> instructionTexts;
     int pickedIndex = -1;
     int placedCount = 0;
+    // Correct drops released so far; placedCount catches up as their snap animations end.
+    int correctDrops = 0;
     engine::ColorLayer* dimLayer = nullptr;
     engine::ColorLayer* levelCompleteLayer = nullptr;
     engine::Sprite* handSprite = nullptr;
@@ -66,7 +68,8 @@ public:
     // --- Scoring and completion --------------------------------------------------------------------------
     void addScore();
     void updateTime();
-    // From the count of the last placement until the completion panel shows: Back does nothing then.
+    // From the release of the drop that completes the sub-level (its snap still running) until the
+    // completion panel shows: Back, Backspace and the frame's back button do nothing then.
     bool isFinishing() const;
 
     // --- Completion panel and progression ----------------------------------------------------------------

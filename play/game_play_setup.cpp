@@ -72,6 +72,7 @@ bool GamePlay::init() {
     elapsedMinutes = elapsedSeconds = 0;
     winSize = Engine::get().director().winSize();
     placedCount = 0;
+    correctDrops = 0;
     pickedIndex = -1;
     const float W = winSize.width, H = winSize.height;
     const Vec2 C = centre();

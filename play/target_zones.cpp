@@ -91,6 +91,7 @@ std::vector<Shape> shapesOf(const json& entry, const Rect& field) {
         std::vector<Vec2> poly = rectShape(field.minX(), field.minY(), field.maxX(), field.maxY()).polygon;
         poly = clipHalfPlane(poly, {t, 1}, number(b.at("from")));
         poly = clipHalfPlane(poly, {-t, -1}, -number(b.at("to")));
+        if (b.contains("fromX")) poly = clipHalfPlane(poly, {1, 0}, number(b.at("fromX")));
         if (poly.size() < 3) throw std::runtime_error("a band misses the field");
         out.push_back(polygonShape(std::move(poly)));
     } else {

@@ -10,6 +10,8 @@
 #include "engine/sprite.h"
 #include "engine/store.h"
 
+#include <chrono>
+#include <exception>
 #include <utility>
 
 // The build option SORTMATCH_GROWN_UP_GATE (CMake) decides whether the gate is on while the setting is not stored.
@@ -22,6 +24,23 @@ using namespace engine;
 namespace {
 
 int liveGates = 0;
+
+// Set by seedCodes: the generator the gates' seeds are drawn from; empty: the operating system's source.
+std::optional<std::mt19937>& seededCodes() {
+    static std::optional<std::mt19937> codes;
+    return codes;
+}
+
+std::uint32_t nextCodeSeed() {
+    if (std::optional<std::mt19937>& codes = seededCodes()) return (*codes)();
+    try {
+        std::random_device os;
+        return os();
+    } catch (const std::exception&) {
+        // No random source to be had: the clock still differs from launch to launch.
+        return static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    }
+}
 
 constexpr const char* kFont = "Comic_Book.ttf";
 constexpr const char* kDigitWords[10] = {"zero", "one", "two",   "three", "four",
@@ -48,6 +67,14 @@ void GrownUpGate::setEnabled(bool on) { Engine::get().store().setBool(kSettingKe
 bool GrownUpGate::enabledByDefault() { return SORTMATCH_GROWN_UP_GATE != 0; }
 bool GrownUpGate::isShowing() { return liveGates > 0; }
 
+void GrownUpGate::seedCodes(std::optional<std::uint32_t> seed) {
+    if (seed) {
+        seededCodes().emplace(*seed);
+    } else {
+        seededCodes().reset();
+    }
+}
+
 void GrownUpGate::guard(std::function<void()> onPassed) {
     if (!isEnabled()) {
         if (onPassed) onPassed();
@@ -58,7 +85,7 @@ void GrownUpGate::guard(std::function<void()> onPassed) {
 
 bool GrownUpGate::open(std::function<void()> onPassed) {
     if (isShowing()) return false;
-    auto scene = createScene(std::move(onPassed), static_cast<std::uint32_t>(Engine::get().cosmeticRandom()()));
+    auto scene = createScene(std::move(onPassed), nextCodeSeed());
     if (!scene) return false;
     Engine::get().director().pushScene(std::move(scene));
     return true;

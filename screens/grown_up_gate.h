@@ -22,8 +22,10 @@
 //   try in 729; taps anywhere on the screen pass one try in millions.
 // - The close button, Back and Backspace close the gate with nothing done (the close button also during the
 //   lock-out). Keys act when a touch begins on them, like the quit confirmation's buttons.
-// - The digits come from the gate's own generator, seeded from the engine's cosmetic generator: the game's
-//   rand() draws are never touched.
+// - Each gate draws its digits from a generator of its own, seeded from the operating system's random source,
+//   so the code differs from gate to gate and from launch to launch. seedCodes(N) (the --seed option) makes
+//   the gates of a run ask the same codes, in the same order, on every run: for tests. The game's rand()
+//   draws and the effects' generator are never touched.
 #pragma once
 
 #include "engine/scene.h"
@@ -32,6 +34,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -60,6 +63,9 @@ public:
     static bool open(std::function<void()> onPassed);
     // Whether a gate exists: showing, or pushed and about to show.
     static bool isShowing();
+    // Where the gates' codes come from: with a seed, a sequence that every run repeats; without one (the
+    // start state), the operating system's random source.
+    static void seedCodes(std::optional<std::uint32_t> seed);
 
     // An overlay scene holding one gate layer, ready to push; its digits come from a generator seeded with
     // `seed`. Null when set-up fails.

@@ -14,6 +14,8 @@
 #include "engine/store.h"
 #include "screens/main_menu.h"
 
+#include <algorithm>
+
 using namespace engine;
 
 namespace {
@@ -61,9 +63,11 @@ bool HelloWorld::init() {
 
     auto* panda = addChild(Sprite::create("panda.png"));
     panda->setAnchorPoint({0.5f, 0});
-    panda->setPosition({w / 2 + 1270, h / 2 - 700});
+    // Feet on the ground, 700 below the centre, but never below the screen's bottom edge: the whole panda shows.
+    const float pandaFeet = std::max(h / 2 - 700, 0.0f);
+    panda->setPosition({w / 2 + 1270, pandaFeet});
     panda->runAction(repeatForever(sequence(scaleTo(1.5, 1.02f), scaleTo(1.5, 1.0f))));
-    panda->runAction(sequence(delay(0.3), easeBackOut(moveTo(0.7, {w / 2 + 620, h / 2 - 700}))));
+    panda->runAction(sequence(delay(0.3), easeBackOut(moveTo(0.7, {w / 2 + 620, pandaFeet}))));
 
     auto* rays = addChild(Sprite::create("sunrise.png"));
     rays->setPosition(c + Vec2{0, -230});

@@ -19,24 +19,12 @@ source "$HERE/emscripten-env.sh"
 
 log() { printf '== %s\n' "$*" >&2; }
 
-mkdir -p "$CACHE/apt/lists/partial" "$CACHE/apt/cache/archives/partial" "$CACHE/apt/sourceparts"
-# The system's Debian entries, as source entries.
-sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources >"$CACHE/apt/sourceparts/debian-src.sources"
-APT=(-o Dir::Etc::SourceParts="$CACHE/apt/sourceparts" -o Dir::Etc::SourceList=/dev/null
-     -o Dir::State::Lists="$CACHE/apt/lists" -o Dir::Cache="$CACHE/apt/cache" -o Debug::NoLocking=1)
-
-source_version() {
-  apt-cache "${APT[@]}" showsrc "$1" 2>/dev/null | sed -n 's/^Version: //p' | head -1
-}
-
-if [[ -z "$(source_version libsdl2)" ]]; then
-  log "Reading Debian's source package lists"
-  apt-get "${APT[@]}" update >&2
-fi
+source "$HERE/../tools/debian-source.sh"
+debian_source_setup "$CACHE/apt"
 
 emcc_version="$(emcc --version | head -1 | sed 's/.* \([0-9][0-9.]*\) .*/\1/')"
 key="emcc-$emcc_version"
-for p in "${SOURCE_PACKAGES[@]}"; do key+=" $p-$(source_version "$p")"; done
+for p in "${SOURCE_PACKAGES[@]}"; do key+=" $p-$(debian_source_version "$p")"; done
 key="$(printf '%s %s' "$key" "$(sha256sum "${BASH_SOURCE[0]}" | cut -c1-16)" | sha256sum | cut -c1-16)"
 PREFIX="$CACHE/$key/prefix"
 if [[ -f "$PREFIX/.complete" ]]; then
@@ -48,15 +36,12 @@ log "Building the web libraries from Debian's source packages into $CACHE/$key (
 WORK="$CACHE/$key/work"
 rm -rf "$WORK" "$PREFIX"
 mkdir -p "$WORK" "$PREFIX"
-(cd "$WORK" && apt-get "${APT[@]}" source "${SOURCE_PACKAGES[@]}" >"$WORK/source.log" 2>&1) || {
-  cat "$WORK/source.log" >&2; exit 1; }
-
-src_dir() { find "$WORK" -maxdepth 1 -mindepth 1 -type d -name "$1-[0-9]*" | head -1; }
+debian_source_get "$WORK" "${SOURCE_PACKAGES[@]}"
 
 # $1: source package, rest: CMake options. The log stays in the work folder; it is shown on failure.
 build() {
   local name="$1"; shift
-  local src; src="$(src_dir "$name")"
+  local src; src="$(debian_source_dir "$WORK" "$name")"
   local out="$WORK/build-$name"
   log "  $name ($(basename "$src"))"
   if ! { emcmake cmake -S "$src" -B "$out" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" \

@@ -369,16 +369,17 @@ def level_5_sub_1(c):
 SLOPE = math.tan(math.radians(25))
 
 
-def band(c_lo, c_hi, fill, extra=""):
-    """Region between the lines y + x tan(25) = c_lo and = c_hi (design units), as a polygon."""
-    xs = (-HX - 100, HX + 100)
+def band(c_lo, c_hi, fill, extra="", x_lo=None):
+    """Region between the lines y + x tan(25) = c_lo and = c_hi (design units), from x_lo on (the
+    picture's left edge when None), as a polygon."""
+    xs = (-HX - 100 if x_lo is None else x_lo, HX + 100)
     pts = [(xs[0], c_hi - SLOPE * xs[0]), (xs[1], c_hi - SLOPE * xs[1]),
            (xs[1], c_lo - SLOPE * xs[1]), (xs[0], c_lo - SLOPE * xs[0])]
     return f'<path d="M{" L".join(f"{X(x)},{Y(y)}" for x, y in pts)} Z" fill="{fill}" {extra}/>'
 
 
-def line_c(cv, stroke, width, dash=""):
-    x0, x1 = -HX - 100, HX + 100
+def line_c(cv, stroke, width, dash="", x_lo=None):
+    x0, x1 = -HX - 100 if x_lo is None else x_lo, HX + 100
     da = f'stroke-dasharray="{dash}"' if dash else ""
     return (f'<path d="M{X(x0)},{Y(cv - SLOPE * x0)} L{X(x1)},{Y(cv - SLOPE * x1)}" stroke="{stroke}" '
             f'stroke-width="{width}" {da} stroke-linecap="round"/>')
@@ -393,13 +394,20 @@ def level_6_sub_1(c):
     road, air = (zones.entry("6.1", t)["band"] for t in (1, 2))
     if road["angle"] != 25 or air["angle"] != 25:
         raise ValueError("6.1: the road and the sky are drawn at 25 degrees")
-    c.add(band(road["to"] - 20, air["from"] - 10, "#8BD46A"))   # verge along the line of start places
+    start = road.get("fromX")                                   # the road begins there, clear of the frame buttons
+    c.add(band(-2600, air["from"] - 10, "#8BD46A"))             # meadow below the sky, the road's verges
     c.add(line_c(air["from"] - 10, "#6DBF45", 10))              # the sky begins just above it
-    c.add(band(-2600, road["from"] + 20, "#8BD46A"))            # meadow below the road
-    c.add(band(road["from"], road["to"], "#5D6470"))            # the road, 25 degrees down to the right
-    c.add(line_c(road["to"] - 10, "#FFFFFF", 12))
-    c.add(line_c(road["from"] + 10, "#FFFFFF", 12))
-    c.add(line_c((road["from"] + road["to"]) / 2, "#FFD23F", 10, "60 50"))
+    c.add(band(road["from"], road["to"], "#5D6470", x_lo=start))  # the road, 25 degrees down to the right
+    c.add(line_c(road["to"] - 10, "#FFFFFF", 12, x_lo=start))
+    c.add(line_c(road["from"] + 10, "#FFFFFF", 12, x_lo=start))
+    c.add(line_c((road["from"] + road["to"]) / 2, "#FFD23F", 10, "60 50", x_lo=start))
+    if start is not None:
+        # a striped barrier across the road's beginning
+        lo, hi = road["from"] - SLOPE * start, road["to"] - SLOPE * start
+        x, y0, y1 = X(start), Y(hi), Y(lo)
+        c.add(f'<rect x="{x - 4}" y="{y0}" width="26" height="{y1 - y0}" rx="8" fill="#FFFFFF" stroke="#E53935" stroke-width="6"/>'
+              + "".join(f'<rect x="{x - 1}" y="{y}" width="20" height="30" fill="#E53935"/>'
+                        for y in range(int(y0) + 20, int(y1) - 30, 70)))
     c.add(tufts([P(x, -880 - SLOPE * x) for x in range(-500, int(HX), 180)]))
     c.add(tufts([P(x, 0 - SLOPE * x) for x in range(-int(HX) + 20, int(HX), 210)]))
 
@@ -430,7 +438,7 @@ def level_8_sub_1(c):
     c.add(f'<rect width="{W}" height="{H}" fill="#FFF8E1"/>')
     c.add(rrect(*zones.rect("8.1", 2), 90, "#FFCCBC", 'stroke="#FF7043" stroke-width="14"'))   # fat side
     c.add(rrect(*zones.rect("8.1", 1), 90, "#B2DFDB", 'stroke="#1ABC9C" stroke-width="14"'))   # thin side
-    c.add("".join(f'<circle cx="{px}" cy="{py}" r="26" fill="#FF8A65" opacity="0.35"/>' for px, py in scatter(-900, -580, -160, 380, 18, 2)))
+    c.add("".join(f'<circle cx="{px}" cy="{py}" r="26" fill="#FF8A65" opacity="0.35"/>' for px, py in scatter(zones.rect("8.1", 2)[0] + 40, -580, -160, 380, 18, 2)))
     c.add("".join(f'<rect x="{px - 8}" y="{py - 30}" width="16" height="60" rx="8" fill="#4DB6AC" opacity="0.35"/>'
                   for px, py in scatter(160, -580, 900, 380, 22, 3)))
 
@@ -462,16 +470,20 @@ def loading(c):
 
 def level_bg(c):
     c.add(wall("#FFF1C9", "#FFF6DC", -470, floor="#FFD59A", floor_line="#F2B866"))
-    # bunting across the top
+    # bunting across the top, hung between two pins inside the field, so that every screen shows it whole
     cols = ["#E53935", "#FFD23F", "#2E86DE", "#4CAF50", "#9B59B6", "#FF9F1C"]
     top = Y(FIELD_Y - 40)
-    c.add(f'<path d="M0,{top} Q{W / 2},{top + 150} {W},{top}" stroke="#8D5A2B" stroke-width="5" fill="none"/>')
-    n = 24
+    x0, x1 = X(-FIELD_X + 70), X(FIELD_X - 70)
+    span = x1 - x0
+    c.add(f'<path d="M{x0},{top} Q{(x0 + x1) / 2},{top + 150} {x1},{top}" stroke="#8D5A2B" stroke-width="5" fill="none"/>')
+    n = 18
     for i in range(n):
         t = (i + 0.5) / n
-        x = t * W
+        x = x0 + t * span
         y = top + 4 * 75 * t * (1 - t)
         c.add(f'<path d="M{x - 40},{y} L{x + 40},{y + 4} L{x},{y + 70} Z" fill="{cols[i % len(cols)]}"/>')
+    for x in (x0, x1):
+        c.add(f'<circle cx="{x}" cy="{top}" r="14" fill="#C62828" stroke="#FFFFFF" stroke-width="4"/>')
 
 
 SCENES = {f.__name__: f for f in [level_1_sub_1, level_1_sub_2, level_1_sub_4, level_2_sub_1, level_2_sub_2,

@@ -136,9 +136,11 @@ def bubble(w, h):
 
 
 def strip(w, h):
-    """The yellow decoration strip at the screen edges; its wavy edge faces the right."""
+    """The yellow decoration strip at the screen edges; its wavy edge faces the right. An even number of
+    whole waves, about 87 pixels tall, so that two meet at mid-height (the game scales the strip a little so
+    that whole waves end at the screen's top and bottom edges)."""
     waves = []
-    n = max(1, round(h / 87))   # waves about 87 pixels tall, whatever the strip's height
+    n = max(2, 2 * round(h / 174))
     step = h / n
     d = f"M0,0 H{w * 0.7}"
     for i in range(n):

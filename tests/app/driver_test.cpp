@@ -9,6 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -332,6 +335,49 @@ TEST_F(RunExitTest, StartOptionBeginsInAPlaySceneOfThatLevel) {
     EXPECT_EQ(dump["globals"]["SubLevel"], 3);
     ASSERT_EQ(dump["scenes"].size(), 1u);
     EXPECT_EQ(dump["scenes"][0]["class"], "GamePlay");
+}
+
+// The grown-up's gate asks a new code on every launch, from the operating system's random source; only
+// --seed makes a launch ask what an earlier one asked. Each launch plays to the more-games button of a play
+// scene and reads the first gate's code off the screen.
+class GateCodeLaunchTest : public AppFixture {
+protected:
+    std::string firstGateCode(std::optional<unsigned> seed) {
+        const std::string out = (dir() / "gate.json").string();
+        const int status = runHeadless("gate.txt",
+                                       "setting isGrownUpGateOn true\nwait 8\ntap 120 810\nwait 0.5\ndump " + out + "\n",
+                                       [seed](CommandLine& c) {
+                                           c.start = true;
+                                           c.startMain = 7;
+                                           c.startSub = 2;
+                                           c.seed = seed;
+                                       });
+        EXPECT_EQ(status, 0);
+        std::ifstream in(out);
+        const nlohmann::json dump = nlohmann::json::parse(in);
+        std::string code;
+        const std::function<void(const nlohmann::json&, bool)> walk = [&](const nlohmann::json& n, bool inGate) {
+            inGate = inGate || n.value("class", "") == "GrownUpGate";
+            const std::string text = n.value("text", "");
+            if (inGate && n.value("type", "") == "Label" && text.find("Grown-ups") == std::string::npos) code = text;
+            for (const nlohmann::json& c : n.value("children", nlohmann::json::array())) walk(c, inGate);
+        };
+        walk(dump["scenes"].back(), false);
+        EXPECT_FALSE(code.empty()) << "no gate over the play scene";
+        return code;
+    }
+};
+
+TEST_F(GateCodeLaunchTest, EveryLaunchAsksANewCodeUnlessSeeded) {
+    // 504 codes (three different digits of nine): four unseeded launches all alike by chance one time in
+    // 504^3, about 1.3e8, when the source is sound.
+    std::set<std::string> unseeded;
+    for (int launch = 0; launch < 4; ++launch) unseeded.insert(firstGateCode(std::nullopt));
+    EXPECT_GT(unseeded.size(), 1u) << "four launches asked " << *unseeded.begin();
+
+    const std::string seeded = firstGateCode(5u);
+    EXPECT_EQ(firstGateCode(5u), seeded);
+    EXPECT_EQ(firstGateCode(5u), seeded);
 }
 
 } // namespace

@@ -245,10 +245,10 @@ INSTANTIATE_TEST_SUITE_P(
     RandomRevealSubLevels, PanelRefillTest,
     ::testing::Values(PanelCase{2, 3, {{-360, 400}, {-120, 400}, {120, 400}, {360, 400}}, 1.1f},
                       PanelCase{3, 1, {{-400, 400}, {-200, 400}, {0, 400}, {200, 400}, {400, 400}}, 0},
-                      PanelCase{4, 1, {{-780, 310}, {-780, 70}, {-780, -170}, {-780, -410}}, 0},
-                      PanelCase{4, 2, {{-780, 310}, {-780, 70}, {-780, -170}, {-780, -410}}, 0},
+                      PanelCase{4, 1, {{-750, 310}, {-750, 70}, {-750, -170}, {-750, -410}}, 0},
+                      PanelCase{4, 2, {{-750, 310}, {-750, 70}, {-750, -170}, {-750, -410}}, 0},
                       PanelCase{6, 1, {std::begin(kVehiclePlaces), std::end(kVehiclePlaces)}, 0},
-                      PanelCase{7, 2, {{-790, 300}, {-790, 0}, {-790, -300}}, 0}),
+                      PanelCase{7, 2, {{-750, 300}, {-750, 0}, {-750, -300}}, 0}),
     [](const auto& info) { return "ML" + std::to_string(info.param.ml) + "_SL" + std::to_string(info.param.sl); });
 
 // --- Main level 3 ------------------------------------------------------------------------------------------

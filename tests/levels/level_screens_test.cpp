@@ -12,11 +12,15 @@
 #include "engine/scene.h"
 #include "engine/view.h"
 #include "play/target_zones.h"
+#include "screens/hello_world.h"
 #include "screens/level_back_screen.h"
+#include "screens/main_menu.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -34,6 +38,9 @@ constexpr float kFieldHalfHeight = 610;
 
 // The largest margin a target zone is grown by around the outline the child sees.
 constexpr float kZoneMargin = 70;
+
+// How far the art's outline of a zone (a mat's or tray's rim) reaches outside the zone.
+constexpr float kDrawnOutline = 8;
 
 // Small slack for float rounding of boxes that touch an edge.
 constexpr float kEps = 0.05f;
@@ -68,6 +75,9 @@ protected:
     engine::Rect field() {
         const engine::Vec2 c = at({0, 0});
         return {{c.x - kFieldHalfWidth, c.y - kFieldHalfHeight}, {2 * kFieldHalfWidth, 2 * kFieldHalfHeight}};
+    }
+    static engine::Vec2 centreOf(const engine::Rect& r) {
+        return {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2};
     }
     // The frame's buttons: the items of the menu the play scene holds directly.
     std::vector<engine::Rect> frameButtons() {
@@ -157,6 +167,59 @@ TEST_P(LevelScreensTest, RestingObjectsStayInTheFieldOnEveryShape) {
     }
 }
 
+// What the child aims for never lies under a frame button (back, more games), on any shape: no target zone
+// (with the outline the art draws around it) and no drawn target or home (the pictures the level builder lays
+// out: panels, shelves, baskets, the trolley, title cards, shadows) meets a button's box.
+TEST_P(LevelScreensTest, NoTargetLiesUnderAFrameButtonOnEveryShape) {
+    const Case c = GetParam();
+    for (const Shape& shape : kShapes) {
+        const std::string name = std::to_string(shape.w) + "x" + std::to_string(shape.h);
+        SCOPED_TRACE(name);
+        restart(shape.w, shape.h);
+        start(c.ml, c.sl);
+        skipIntro();
+        frames(60);  // panels and shadows that slide or grow in have come to rest
+        const std::vector<engine::Rect> buttons = frameButtons();
+        ASSERT_EQ(buttons.size(), 2u);
+        const engine::Vec2 origin = at({0, 0});
+
+        // Zones: their outline, grown by what the art draws around it, and whether a button lies inside.
+        for (const zones::Zone& zone : zones::forSubLevel(c.ml, c.sl).zones)
+            for (const zones::Shape& zoneShape : zone.shapes)
+                for (const engine::Rect& b : buttons) {
+                    const engine::Rect grown{{b.minX() - kDrawnOutline, b.minY() - kDrawnOutline},
+                                             {b.size.width + 2 * kDrawnOutline, b.size.height + 2 * kDrawnOutline}};
+                    bool meets = zoneShape.contains(centreOf(b) - origin);
+                    const std::vector<engine::Vec2> outline = zoneShape.outline(256);
+                    for (std::size_t k = 0; k < outline.size() && !meets; ++k) {
+                        const engine::Vec2 a = outline[k] + origin, e = outline[(k + 1) % outline.size()] + origin;
+                        const float length = std::hypot(e.x - a.x, e.y - a.y);
+                        const int steps = std::max(1, static_cast<int>(length / 2));
+                        for (int j = 0; j <= steps && !meets; ++j)
+                            meets = grown.containsPoint(a + (e - a) * (static_cast<float>(j) / steps));
+                    }
+                    EXPECT_FALSE(meets) << "the zone of target " << zone.target << " (" << zone.what
+                                        << ") lies under the frame button at " << describe(b);
+                }
+
+        // Drawn targets and homes: the scene's pictures other than the backgrounds, objects, hand and markers.
+        const std::string background = decor::levelBackgroundPicture(c.ml, c.sl);
+        const auto& objects = scene().dragObjects;
+        const auto& markers = scene().indications;
+        for (engine::Node* child : scene().children()) {
+            auto* sprite = dynamic_cast<engine::Sprite*>(child);
+            if (!sprite || !sprite->isVisible() || sprite->scale() < 0.01f || sprite == scene().handSprite) continue;
+            if (sprite->picture() == background || sprite->picture() == decor::kStripPicture) continue;
+            if (std::find(objects.begin(), objects.end(), sprite) != objects.end()) continue;
+            if (std::find(markers.begin(), markers.end(), sprite) != markers.end()) continue;
+            for (const engine::Rect& b : buttons)
+                EXPECT_EQ(overlapArea(sprite->worldBoundingBox(), b), 0)
+                    << sprite->picture() << " " << describe(sprite->worldBoundingBox())
+                    << " lies under the frame button at " << describe(b);
+        }
+    }
+}
+
 std::string caseName(const ::testing::TestParamInfo<Case>& info) {
     return "ML" + std::to_string(info.param.ml) + "_SL" + std::to_string(info.param.sl);
 }
@@ -234,6 +297,95 @@ TEST_F(BackgroundEdgesTest, UpperPictureReachesBothEdgesOnEveryShape) {
                 }
                 EXPECT_EQ(column(*both, x), column(*upperOnly, x)) << "the stretched copy shows";
                 EXPECT_NE(column(*upperOnly, x), column(*empty, x)) << "the upper picture does not reach the edge";
+            }
+        }
+    }
+}
+
+class FrameEdgesTest : public LevelFixture {};
+
+// Where two waves of a strip meet, its rim shows this few pixels from the side edge (halfway out on a wave, 25
+// or more).
+constexpr int kCuspPixels = 8;
+
+// The title, the level select and a play scene on every shape, once their entrances are over: drawn alone, each
+// side strip covers the screen's outermost pixel column from top to bottom (its straight body reaches the edge,
+// so whole waves show, never their cut-off tips), its waves end whole at the top and bottom edges, and its pixels
+// end short of every button's box; the title's panda lies wholly on the screen.
+TEST_F(FrameEdgesTest, StripsShowWholeWavesClearOfTheButtonsAndThePandaIsWhole) {
+    struct Maker {
+        const char* name;
+        std::function<std::unique_ptr<engine::Scene>()> make;
+    };
+    const Maker makers[] = {{"title", [] { return std::unique_ptr<engine::Scene>(HelloWorld::create()); }},
+                            {"level select", [] { return std::unique_ptr<engine::Scene>(MainMenu::create()); }},
+                            {"play 1.1", [] {
+                                 MainLevel = 1;
+                                 SubLevel = 1;
+                                 return std::unique_ptr<engine::Scene>(GamePlay::create());
+                             }}};
+    for (const Shape& shape : kShapes) {
+        for (const Maker& maker : makers) {
+            SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h) + " " + maker.name);
+            restart(shape.w, shape.h);
+            std::unique_ptr<engine::Scene> made = maker.make();
+            ASSERT_NE(made, nullptr);
+            engine::Scene* scene = made.get();
+            director().runWithScene(std::move(made));
+            frames(90);
+            engine::View& view = *director().view();
+            const engine::Size win = director().winSize();
+
+            std::vector<engine::Rect> buttons;
+            std::vector<engine::Sprite*> strips;
+            for (engine::Node* child : scene->children()) {
+                if (dynamic_cast<engine::Menu*>(child))
+                    for (engine::Node* item : child->children()) buttons.push_back(item->worldBoundingBox());
+                auto* sprite = dynamic_cast<engine::Sprite*>(child);
+                if (sprite && sprite->picture() == decor::kStripPicture) strips.push_back(sprite);
+                if (sprite && sprite->picture() == "panda.png" && maker.name == std::string("title")) {
+                    EXPECT_TRUE(within(sprite->worldBoundingBox(), engine::Rect{{0, 0}, win}))
+                        << "the panda " << describe(sprite->worldBoundingBox());
+                }
+            }
+            ASSERT_EQ(strips.size(), 2u);
+            for (engine::Node* child : scene->children())
+                child->setVisible(std::find(strips.begin(), strips.end(), child) != strips.end());
+            director().drawFrame(view.renderer());
+            const Pixels drawn = rgba(view.renderer().readPixels());
+            for (engine::Sprite* strip : strips) strip->setVisible(false);
+            director().drawFrame(view.renderer());
+            const Pixels empty = rgba(view.renderer().readPixels());
+            ASSERT_TRUE(drawn && empty);
+
+            // The strips' pixels: every row of both edge columns, and how far in they reach.
+            for (int x : {0, shape.w - 1}) {
+                const std::vector<Uint32> with = column(*drawn, x), without = column(*empty, x);
+                int bare = 0;
+                for (std::size_t y = 0; y < with.size(); ++y) bare += with[y] == without[y] ? 1 : 0;
+                EXPECT_EQ(bare, 0) << "the strip leaves rows of column " << x << " bare (cut waves, not its body)";
+            }
+            // At the top and bottom rows the strips end where two waves meet (a whole wave ends there), not
+            // halfway out on a wave: at most a few pixels of rim show from each side edge.
+            for (int y : {0, shape.h - 1}) {
+                int left = 0, right = 0;
+                while (left < shape.w / 4 && column(*drawn, left)[y] != column(*empty, left)[y]) ++left;
+                while (right < shape.w / 4 &&
+                       column(*drawn, shape.w - 1 - right)[y] != column(*empty, shape.w - 1 - right)[y])
+                    ++right;
+                EXPECT_LE(left, kCuspPixels) << "row " << y << ": the left strip's wave is cut at the edge";
+                EXPECT_LE(right, kCuspPixels) << "row " << y << ": the right strip's wave is cut at the edge";
+            }
+            int leftReach = 0, rightReach = shape.w - 1;
+            for (int x = 0; x < shape.w / 4; ++x)
+                if (column(*drawn, x) != column(*empty, x)) leftReach = x;
+            for (int x = shape.w - 1; x > shape.w * 3 / 4; --x)
+                if (column(*drawn, x) != column(*empty, x)) rightReach = x;
+            const float leftEdge = view.screenToDesign({leftReach + 1.0f, 0}).x;
+            const float rightEdge = view.screenToDesign({static_cast<float>(rightReach), 0}).x;
+            for (const engine::Rect& b : buttons) {
+                EXPECT_LT(leftEdge, b.minX()) << "a button at " << describe(b) << " sits on the left strip";
+                EXPECT_GT(rightEdge, b.maxX()) << "a button at " << describe(b) << " sits on the right strip";
             }
         }
     }

@@ -1,14 +1,18 @@
 // Every correct drop is taken where the child sees its target. In each of the seventeen sub-levels, through real
 // touches, every object is dropped with its centre at its zone's centre, 10 units inside each edge of its zone
-// and on its own resting slot point, and each drop is counted; before its first correct drop it is dropped at
-// the centre of another target's zone and goes home with the try-again sound, and only its own target's marker
-// lights. In the shadow sub-levels an object's zone is where its held box covers its shadow.
+// (with the finger there instead where the finger, 120 units lower, would be in another target's zone) and on
+// its own resting slot point, and each drop is counted; before its first correct drop it is dropped at the
+// centre of another target's zone and goes home with the try-again sound, and only its own target's marker
+// lights. In the shadow sub-levels an object's zone is where its held box covers its shadow. The finger counts
+// as much as the picture: with the finger in its own zone and the picture floating above it the drop counts,
+// with the finger in another target's zone it does not.
 #include "level_fixture.h"
 
 #include "engine/audio.h"
 #include "play/drag_and_drop_rules.h"
 #include "play/target_zones.h"
 
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -155,7 +159,11 @@ TEST_P(ZoneDropTest, EveryObjectCountsAnywhereInItsZoneAndNotInAnothers) {
                 ASSERT_TRUE(pickable(i)) << "object " << i;
             }
 
-            const Vec2 p = dropPoint(i, pass.kind, pass.k);
+            Vec2 p = dropPoint(i, pass.kind, pass.k);
+            if (pass.kind == Kind::Edge && !shadowLevel()) {
+                const int underFinger = subLevelZones().targetAt(p - centre() - Vec2{0, drag::kHeldAboveFinger});
+                if (underFinger != 0 && underFinger != t) p.y += drag::kHeldAboveFinger;  // the finger on the probe
+            }
             const std::uint64_t cues = effectMark();
             carry(i, p);
             for (int f = 0; f < 90 && g.placedCount == placed; ++f) frames(1);
@@ -168,6 +176,64 @@ TEST_P(ZoneDropTest, EveryObjectCountsAnywhereInItsZoneAndNotInAnothers) {
         EXPECT_EQ(SubLevel, c.sl + 1);
         first = false;
     }
+}
+
+// A finger inside the object's own zone whose picture floats above the zone (in no zone), for every object
+// of every zone sub-level: counted. Before it, the finger at the centre of another target's zone: sent home,
+// wherever the picture floats.
+TEST_P(ZoneDropTest, TheFingerInItsOwnZoneCountsAndInAnothersDoesNot) {
+    if ((GetParam().ml == 3 || GetParam().ml == 4) && GetParam().sl == 2) GTEST_SKIP() << "a shadow sub-level";
+    startPass();
+    GamePlay& g = scene();
+    const zones::SubLevelZones& z = subLevelZones();
+    const Vec2 above{0, drag::kHeldAboveFinger};
+    const engine::Size screen = g.winSize;
+    // The finger point of the zone nearest its top middle whose picture point lies in no zone.
+    auto fingerBelowTheEdge = [&](const zones::Zone& own) -> std::optional<Vec2> {
+        const engine::Rect b = own.bounds();
+        std::optional<Vec2> best;
+        float bestCost = 1e9f;
+        for (float y = b.maxY(); y >= b.minY(); y -= 5)
+            for (float x = b.minX(); x <= b.maxX(); x += 5) {
+                const Vec2 f{x, y}, onScreen = f + centre();
+                if (!own.contains(f) || z.targetAt(f) != own.target || z.targetAt(f + above) != 0) continue;
+                if (onScreen.x < 1 || onScreen.y < 1 || onScreen.x > screen.width - 1 || onScreen.y > screen.height - 1)
+                    continue;
+                const float cost = std::abs(x - own.centre().x) + 4 * (b.maxY() - y);
+                if (cost < bestCost) bestCost = cost, best = f;
+            }
+        return best;
+    };
+    for (int placed = 0; placed < count(); ++placed) {
+        const int i = nextPickable();
+        ASSERT_GE(i, 0) << "nothing to pick after " << placed << " placements";
+        const int t = object(i)->tag();
+        const zones::Zone* own = z.zoneOf(t);
+        ASSERT_NE(own, nullptr);
+
+        for (const zones::Zone& other : z.zones) {
+            if (other.target == t) continue;
+            const std::uint64_t cues = effectMark();
+            carry(i, other.centre() + centre() + above);  // the finger at the other zone's centre
+            EXPECT_EQ(playedEffectCountSince(cues, drag::kTryAgainSound), 1)
+                << "object " << i << ", finger in zone " << other.target;
+            frames(15);
+            ASSERT_EQ(g.placedCount, placed) << "object " << i << ", finger in zone " << other.target;
+            ASSERT_TRUE(pickable(i)) << "object " << i;
+            break;
+        }
+
+        const std::optional<Vec2> finger = fingerBelowTheEdge(*own);
+        ASSERT_TRUE(finger.has_value()) << "target " << t << ": no point of its zone with the picture above it";
+        const std::uint64_t cues = effectMark();
+        carry(i, *finger + centre() + above);
+        for (int f = 0; f < 90 && g.placedCount == placed; ++f) frames(1);
+        ASSERT_EQ(g.placedCount, placed + 1) << "object " << i << " (target " << t << "), finger at (" << finger->x
+                                             << ", " << finger->y << ")";
+        EXPECT_EQ(playedEffectCountSince(cues, drag::kTryAgainSound), 0) << "object " << i;
+        frames(30);
+    }
+    EXPECT_EQ(SubLevel, GetParam().sl + 1);
 }
 
 const ZoneCase kZoneCases[] = {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {2, 1}, {2, 2}, {2, 3}, {3, 1},

@@ -1,6 +1,6 @@
 // platform/android.cpp, built on the desktop against stand-ins of the few SDL and NDK functions it uses
 // (standin/), defined here over an in-memory package: SDL's main entry copies the packaged assets out and
-// runs the game's entry on the copy; the debug log goes to the system log.
+// runs the game's entry on the copy; the debug log, standard output and standard error go to the system log.
 #include "app/game_main.h"
 #include "platform/platform.h"
 
@@ -11,10 +11,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <iterator>
 #include <map>
 #include <string>
@@ -30,6 +34,7 @@ struct Device {
     std::map<std::string, std::string> hints;
     std::vector<std::string> log;                // "priority tag: text"
     std::vector<std::vector<std::string>> gameRuns;
+    std::function<void()> game;                  // what the game does while it runs
 };
 
 Device device;
@@ -61,6 +66,7 @@ extern "C" int __android_log_write(int prio, const char* tag, const char* text) 
 
 int gameMain(int argc, char** argv) {
     device.gameRuns.emplace_back(argv, argv + argc);
+    if (device.game) device.game();
     return 7;
 }
 
@@ -101,7 +107,8 @@ TEST_F(AndroidSeam, TheEntryCopiesThePackagedAssetsAndRunsTheGameOnTheCopy) {
     ASSERT_EQ(device.gameRuns.size(), 1u);
     const std::string assets = (home / "assets").string();
     EXPECT_EQ(device.gameRuns[0], (std::vector<std::string>{"app_process", "--assets", assets, "--data-dir",
-                                                            home.string(), "--seed", "3"}));
+                                                            (home / "data").string(), "--seed", "3"}));
+    EXPECT_EQ(fs::path(assets).parent_path(), home) << "SDL finds nothing else named like an asset there";
     EXPECT_EQ(readFile(home / "assets" / "hand.png"), device.package["hand.png"]) << "binary, whole";
     EXPECT_EQ(readFile(home / "assets" / "gameBgm.mp3"), "music");
     EXPECT_EQ(device.hints["SDL_NO_SIGNAL_HANDLERS"], "1");
@@ -119,6 +126,18 @@ TEST_F(AndroidSeam, TheCopyIsRemadeOnlyWhenTheListChanges) {
     EXPECT_EQ(device.gameRuns.size(), 3u);
 }
 
+TEST_F(AndroidSeam, ANewVersionLeavesNoFileOfTheOldOneBehind) {
+    device.package["hand.qoi"] = "qoif old";
+    device.package["asset-list.txt"] = "# version 1\nhand.qoi\nhand.png\n";
+    start();
+    ASSERT_TRUE(fs::exists(home / "assets" / "hand.qoi"));
+    device.package.erase("hand.qoi");
+    device.package["asset-list.txt"] = "# version 2\nhand.png\n";
+    start();
+    EXPECT_FALSE(fs::exists(home / "assets" / "hand.qoi")) << "a stale file would be found before the new PNG";
+    EXPECT_EQ(readFile(home / "assets" / "hand.png"), device.package["hand.png"]);
+}
+
 TEST_F(AndroidSeam, AMissingAssetIsLoggedTheGameRunsAndTheNextStartTriesAgain) {
     device.package.erase("gameBgm.mp3");
     start();
@@ -130,6 +149,25 @@ TEST_F(AndroidSeam, AMissingAssetIsLoggedTheGameRunsAndTheNextStartTriesAgain) {
     start();
     EXPECT_EQ(readFile(home / "assets" / "gameBgm.mp3"), "music");
     EXPECT_TRUE(device.log.empty());
+}
+
+TEST_F(AndroidSeam, WhatTheGameWritesToItsStandardStreamsGoesToTheSystemLogLineByLine) {
+    device.game = [] {
+        std::cerr << "warning: asset \"x.png\" could not be loaded\nsortmatch: ";
+        std::fprintf(stderr, "%s\n", "a run failed");
+        std::cout << "autoplay: done" << std::endl;
+        std::printf("no line end");
+    };
+    start();
+    const std::string warn = std::to_string(ANDROID_LOG_WARN), info = std::to_string(ANDROID_LOG_INFO);
+    std::vector<std::string> log = device.log;
+    std::sort(log.begin(), log.end());  // the two streams are read side by side
+    EXPECT_EQ(log, (std::vector<std::string>{info + " sortmatch: autoplay: done", info + " sortmatch: no line end",
+                                             warn + " sortmatch: sortmatch: a run failed",
+                                             warn + " sortmatch: warning: asset \"x.png\" could not be loaded"}));
+    device.log.clear();
+    std::fprintf(stderr, "%s\n", "android_seam_tests: this line is on the test's own standard error again");
+    EXPECT_TRUE(device.log.empty()) << "the streams are the test's own again";
 }
 
 TEST_F(AndroidSeam, TheDebugLogGoesToTheSystemLogAtDebugPriority) {

@@ -1,5 +1,6 @@
 // The end of a sub-level: the count, the panel 3.4 s later, the stars, the Next rule, Retry, Next, Menu, and
-// the frame's back button and Back key ignored from the last count on, while the panel comes and shows.
+// the frame's back button and Back key ignored from the release of the last correct drop on (its snap still
+// running), while the panel comes and shows.
 #include "play_fixture.h"
 
 #include "engine/menu.h"
@@ -18,6 +19,14 @@ protected:
         return nullptr;
     }
     void tapButton(engine::Node* button) { tap(boxCentre(button)); }
+    // The play frame's back button: the item of the scene's own menu that shows "next.png" (mirrored).
+    static engine::Node* frameBackButton(GamePlay& g) {
+        for (engine::Node* child : g.children())
+            if (dynamic_cast<engine::Menu*>(child))
+                for (engine::Node* item : child->children())
+                    if (auto* b = dynamic_cast<engine::MenuItemImage*>(item); b && b->picture() == "next.png") return b;
+        return nullptr;
+    }
     static int starsShown(const GamePlay& g) {
         int n = 0;
         for (const engine::Sprite* s : g.stars) n += s->isVisible() ? 1 : 0;
@@ -162,6 +171,68 @@ TEST_F(CompletionTest, BackDoesNothingFromTheLastCountUntilThePanelShows) {
         EXPECT_EQ(effectCount("btnClick.mp3"), clicks);
         seconds(0.5);
         EXPECT_TRUE(g->levelCompleteLayer->isVisible());
+    }
+}
+
+// The drop that completes a sub-level is judged at its release, while its snap animation runs on for up to
+// 0.7 s before the count: from that release on, Back, Backspace and the frame's back button open no
+// confirmation, in every sub-level, whether they come in the very frame of the release (queued with the
+// finger's lift), in the frame of the last count or in any frame up to the panel; the panel always follows.
+TEST_F(CompletionTest, BackIsIgnoredFromTheReleaseOfTheLastCorrectDropInEverySubLevel) {
+    struct Way {
+        const char* name;
+        void (*queue)(engine::Director&, engine::Vec2 backButton);
+    };
+    const Way ways[] = {
+        {"Back key", [](engine::Director& d, engine::Vec2) { d.keyReleased({engine::Key::Back, "back"}); }},
+        {"Backspace", [](engine::Director& d, engine::Vec2) { d.keyReleased({engine::Key::Backspace, "backspace"}); }},
+        {"back button",
+         [](engine::Director& d, engine::Vec2 at) {
+             d.touchBegan(at);
+             d.touchEnded(at);
+         }},
+    };
+    for (int ml = 1; ml <= 8; ++ml) {
+        for (int sl = 1; sl <= subLevelCount(ml); ++sl) {
+            for (const Way& way : ways) {
+                SCOPED_TRACE(testing::Message() << ml << "." << sl << ", " << way.name);
+                director().reset();
+                GamePlay* g = start(ml, sl);
+                skipIntro();
+                placeAll(*g, 1);
+                ASSERT_FALSE(HasFailure());
+                for (int guard = 0; highestPickable(*g) < 0 && guard < 600; ++guard) frames(1);
+                const int last = highestPickable(*g);
+                ASSERT_GE(last, 0);
+                engine::Node* back = frameBackButton(*g);
+                ASSERT_NE(back, nullptr);
+                const engine::Vec2 backAt = boxCentre(back);
+                const int clicks = effectCount("btnClick.mp3");
+
+                // The last drop, lifted in the same frame as the first press.
+                const engine::Vec2 target = g->shadowSprites.empty()
+                                                ? g->targetPositions[g->dragObjects[last]->tag() - 1]
+                                                : g->shadowSprites[last]->position();
+                pickAndCarry(*g, last, target);
+                director().touchEnded({target.x, target.y - drag::kHeldAboveFinger});
+                int frame = 0;
+                bool counted = false;
+                for (; frame < 600 && !g->levelCompleteLayer->isVisible(); ++frame) {
+                    way.queue(director(), backAt);  // frame 0: together with the lift
+                    director().stepFrame();
+                    counted = counted || g->placedCount == static_cast<int>(g->dragObjects.size());
+                    ASSERT_EQ(director().sceneStack().size(), 1u) << "a confirmation opened " << frame
+                                                                  << " frames after the release";
+                    ASSERT_EQ(running(), g);
+                    ASSERT_EQ(effectCount("btnClick.mp3"), clicks) << frame << " frames after the release";
+                }
+                EXPECT_TRUE(counted);
+                EXPECT_TRUE(g->levelCompleteLayer->isVisible()) << "the panel did not follow";
+                // The snap (0.3 to 0.7 s) and the 3.4 s before the panel, to the frame.
+                EXPECT_LE(frame, static_cast<int>(std::lround((0.7 + 3.4) * 60)) + 2);
+                EXPECT_EQ(SubLevel, sl + 1);
+            }
+        }
     }
 }
 

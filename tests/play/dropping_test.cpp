@@ -12,7 +12,8 @@ namespace {
 class DroppingTest : public PlayFixture {};
 
 // Sub-level 4 of main level 1: object 0 has tag 1; its target T and drop area (T.x-150, T.y-30, 150 x 180).
-// Left of and above the area the held picture's centre is outside the hole's zone, so the area alone decides;
+// Left of and above the area the held picture's centre is outside the hole's zone, so the area alone decides
+// unless the finger, 120 below the picture, is in the zone (just above the area it is, and the drop counts);
 // right of and below it the centre lies in the zone around the hole, and the drop counts there too.
 TEST_F(DroppingTest, TheDropAreaReachesLeftAndUpFromTheTargetAndItsEdgesCount) {
     enum Edge { Left, Right, Bottom, Top };
@@ -27,7 +28,9 @@ TEST_F(DroppingTest, TheDropAreaReachesLeftAndUpFromTheTargetAndItsEdgesCount) {
         {"touching the right edge (the target's x)", Right, 0, true},
         {"wholly right of the target, in the hole's zone", Right, 0.5f, true},
         {"touching the bottom edge", Bottom, 0, true},   {"just below it, in the hole's zone", Bottom, 1, true},
-        {"touching the top edge", Top, 0, true},         {"just above it", Top, 1, false},
+        {"touching the top edge", Top, 0, true},
+        {"just above it, the finger below in the hole's zone", Top, 1, true},
+        {"above it, the finger above the hole's zone too", Top, 80, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

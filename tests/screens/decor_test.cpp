@@ -13,13 +13,15 @@ namespace {
 
 class DecorTest : public ScreenFixture {};
 
-TEST_F(DecorTest, StripsStandInsideOnWideScreensAndGlideInOtherwise) {
+// The strips rest just outside the edges, their waves whole and short of the frame buttons' boxes (which
+// begin 37.5 units inside the left edge): at once on wide screens, after a glide otherwise.
+TEST_F(DecorTest, StripsRestWithWholeWavesAtOnceOnWideScreensAndAfterAGlideOtherwise) {
     struct Case {
         int bigScreen;
         float leftAtStart, rightInsetAtStart;  // x of the left strip, W - x of the right strip
         float leftAtEnd, rightInsetAtEnd;
     };
-    const Case cases[] = {{1, 80, 80, 80, 80}, {0, -160, -160, -60, -60}};
+    const Case cases[] = {{1, -40, -40, -40, -40}, {0, -160, -160, -40, -40}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bigScreen);
         isBigScreen = c.bigScreen;
@@ -33,8 +35,8 @@ TEST_F(DecorTest, StripsStandInsideOnWideScreensAndGlideInOtherwise) {
         EXPECT_EQ(strips.right->position(), (engine::Vec2{w - c.rightInsetAtStart, midY}));
         seconds(0.25);
         if (c.bigScreen == 0) {  // halfway through a linear glide
-            EXPECT_NEAR(strips.left->position().x, -110, 0.5);
-            EXPECT_NEAR(strips.right->position().x, w + 110, 0.5);
+            EXPECT_NEAR(strips.left->position().x, -100, 0.5);
+            EXPECT_NEAR(strips.right->position().x, w + 100, 0.5);
         }
         seconds(0.25);
         EXPECT_NEAR(strips.left->position().x, c.leftAtEnd, 1e-3);
@@ -129,7 +131,8 @@ TEST_F(DecorTest, TitleSceneryStandsWhereItBelongs) {
     } const pieces[] = {
         {"sunrise_2.png", centre() + engine::Vec2{0, 100}, 1.0f, {0.5f, 0.5f}},
         {"title.png", centre() + engine::Vec2{0, 300}, 1.5f, {0.5f, 0.5f}},
-        {"panda.png", {w / 2 + 620, h / 2 - 700}, -1, {0.5f, 0}},   // breathing: scale 1 to 1.02
+        // 700 below the centre would cut its feet off at 16:9: it stands on the bottom edge. Breathing: 1 to 1.02.
+        {"panda.png", {w / 2 + 620, std::max(h / 2 - 700, 0.0f)}, -1, {0.5f, 0}},
         {"sunrise.png", centre() + engine::Vec2{0, -230}, 1.0f, {0.5f, 0.5f}},
     };
     for (const Piece& p : pieces) {
