@@ -17,7 +17,7 @@ set -euo pipefail
 # The one list of Debian packages the project needs: build tools and libraries, the Java SDK for the ad
 # bridge, OpenGL drivers for fast headless frames, the asset tool chain (SVG rasteriser, font, speech, pitch
 # shifting, audio encoders, Node.js for the art sources), a speech recogniser for the voice check, a virtual
-# display for window tests, for the browser build emscripten, the tools that unpack Debian's source
+# display and its window inspector for window tests, for the browser build emscripten, the tools that unpack Debian's source
 # packages, and Chromium for its test, and for the Android app's checks (tests/android/) Android's jni.h and
 # log.h, clang with LLVM's libc++, GCC for aarch64, aapt and Android's framework resources.
 PACKAGES=(
@@ -29,7 +29,7 @@ PACKAGES=(
   rubberband-cli python3 python3-fonttools python3-numpy nodejs npm
   pocketsphinx pocketsphinx-en-us
   libegl1 libegl-mesa0 libgl1-mesa-dri
-  xvfb
+  xvfb x11-utils
   emscripten dpkg-dev chromium
   android-libnativehelper-dev android-liblog-dev clang libc++-dev libc++abi-dev g++-aarch64-linux-gnu
   aapt android-framework-res

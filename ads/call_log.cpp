@@ -5,8 +5,8 @@
 namespace ads {
 namespace {
 
-std::vector<AdCall>& log() {
-    static std::vector<AdCall> calls;
+engine::RecentLog<AdCall>& log() {
+    static engine::RecentLog<AdCall> calls;
     return calls;
 }
 
@@ -17,7 +17,7 @@ std::function<double()>& clock() {
 
 } // namespace
 
-const std::vector<AdCall>& callLog() { return log(); }
+const engine::RecentLog<AdCall>& callLog() { return log(); }
 
 void clearCallLog() { log().clear(); }
 

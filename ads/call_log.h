@@ -1,5 +1,6 @@
-// Call log of the ad bridge: every call into CustomClass, Pelitor, the ad plugin layer and the ad listener,
-// in the order made, each with the engine time of the call. The state dump lists it as "ads".
+// Call log of the ad bridge: the calls into CustomClass, Pelitor, the ad plugin layer and the ad listener, in
+// the order made, each with the engine time of the call: the last engine::kRecentLogEntries, with a count of all
+// (callLog().total()). The state dump lists it as "ads".
 //
 //   ads::setClock([&engine] { return engine.time(); });   // the app installs its clock once; t is 0 until then
 //   for (const ads::AdCall& c : ads::callLog()) ...       // {"ShowBannerAd", 4.2}, {"AdMob.show:banner", 4.2}
@@ -9,6 +10,8 @@
 // calls ("AdMob.init", "Ads.init", "AdMob.setListener", "AdMob.show:banner", "AdMob.hide:home") and listener
 // callbacks with their placement ("adViewDidReceiveAd:banner").
 #pragma once
+
+#include "engine/recent_log.h"
 
 #include <functional>
 #include <string>
@@ -21,8 +24,8 @@ struct AdCall {
     double t = 0.0;    // seconds of engine time when the call was made
 };
 
-// Every call recorded since launch (or since the last clearCallLog), oldest first.
-const std::vector<AdCall>& callLog();
+// The calls recorded since launch (or since the last clearCallLog), oldest first: the last ones only.
+const engine::RecentLog<AdCall>& callLog();
 void clearCallLog();
 
 // The clock that stamps each call; an empty function restores the default, which always reads 0.

@@ -163,7 +163,13 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     }
     if (wrongGiven && !c.autoplay) result.error = "--autoplay-wrong only works together with --autoplay";
     else if (c.autoplay && !c.script.empty()) result.error = "--script and --autoplay cannot be used together";
-    else if (c.fullscreen && c.headless) result.error = "--fullscreen only works in a window, not with --headless";
+    // Headless there is no window to fill: --fullscreen and the fullscreen part of --kiosk are both ignored,
+    // each with a note (the kiosk's keys and its gate still hold).
+    if (result.error.empty() && c.headless && c.fullscreen)
+        result.notes.push_back("--fullscreen has no window to fill with --headless; it is ignored");
+    if (result.error.empty() && c.headless && c.kiosk)
+        result.notes.push_back("--kiosk with --headless has no window to fill; its keys and the grown-up's gate hold "
+                               "as in a window");
     return result;
 }
 

@@ -9,7 +9,8 @@
 //   --autoplay  --autoplay-wrong P  --strict-assets  --kiosk  --seed N  --show-zones  --java-classpath DIR
 //   --java-class NAME  --help  --version
 // Anything else, a missing or malformed value, or a combination that means nothing is an error whose text says
-// what is wrong; the caller exits with kBadCommandLineExit.
+// what is wrong; the caller exits with kBadCommandLineExit. --fullscreen and --kiosk with --headless are accepted
+// alike, each with a note that there is no window to fill.
 #pragma once
 
 #include <filesystem>
@@ -19,7 +20,7 @@
 
 inline constexpr int kBadCommandLineExit = 2;
 
-// The program's name: the name of its window and of its data folder.
+// The program's name: the name of its data folder (the window shows the game's name as a person reads it).
 inline constexpr const char* kGameName = "sortmatch";
 
 struct CommandLine {
@@ -48,7 +49,8 @@ struct CommandLine {
 
 struct CommandLineResult {
     CommandLine options;
-    std::string error;  // empty when the command line is valid
+    std::string error;               // empty when the command line is valid
+    std::vector<std::string> notes;  // for stderr: options that have no effect in this combination
 };
 
 CommandLineResult parseCommandLine(const std::vector<std::string>& args);

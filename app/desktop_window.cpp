@@ -1,12 +1,13 @@
 #include "app/desktop_window.h"
 
+#include "engine/data_file.h"
 #include "engine/view.h"
 
 #include <SDL.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
+#include <iostream>
 
 namespace {
 
@@ -83,11 +84,31 @@ std::optional<ScreenInfo> queryScreen() {
     return out;
 }
 
+namespace {
+
+void warnAboutWindowState(const std::filesystem::path& file, const std::string& what) {
+    std::cerr << "warning: window state file " << file.string() << ": " << what << "\n";
+}
+
+} // namespace
+
 std::optional<RememberedWindow> loadRememberedWindow(const std::filesystem::path& dataDir) {
-    std::ifstream in(dataDir / kWindowStateFile);
-    if (!in) return std::nullopt;
-    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (!j.is_object()) return std::nullopt;
+    const std::filesystem::path file = dataDir / kWindowStateFile;
+    const engine::DataFileRead read = engine::readDataFile(file, kMaxWindowStateBytes);
+    using Status = engine::DataFileRead::Status;
+    if (read.status == Status::Missing) return std::nullopt;
+    const char* const fallback = "; the window opens at its default size";
+    if (read.status == Status::Failed) {
+        warnAboutWindowState(file, "cannot be read (" + read.why + "), left as it is" + fallback);
+        return std::nullopt;
+    }
+    const nlohmann::json j = read.status == Status::Ok ? nlohmann::json::parse(read.content, nullptr, false)
+                                                        : nlohmann::json();
+    if (!j.is_object()) {
+        warnAboutWindowState(file, std::string(read.status == Status::TooBig ? "too large" : "damaged") + fallback +
+                                       ", and it is written afresh when the game ends");
+        return std::nullopt;
+    }
     RememberedWindow r;
     const auto w = j.find("width"), h = j.find("height"), f = j.find("fullscreen");
     if (w != j.end() && w->is_number_integer() && h != j.end() && h->is_number_integer()) {
@@ -99,9 +120,12 @@ std::optional<RememberedWindow> loadRememberedWindow(const std::filesystem::path
 }
 
 void saveRememberedWindow(const std::filesystem::path& dataDir, const RememberedWindow& state) {
+    const std::filesystem::path file = dataDir / kWindowStateFile;
+    // What is there and is not a file (a folder, a FIFO) was warned about at the start and stays.
+    if (engine::holdsNonFile(file)) return;
     const nlohmann::json j = {{"width", state.width}, {"height", state.height}, {"fullscreen", state.fullscreen}};
-    std::ofstream out(dataDir / kWindowStateFile, std::ios::trunc);
-    out << j.dump() << "\n";
+    std::string error;
+    if (!engine::writeDataFileAtomically(file, j.dump() + "\n", error)) warnAboutWindowState(file, error);
 }
 
 void rememberWindow(const std::filesystem::path& dataDir, const engine::View& view) {

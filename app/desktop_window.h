@@ -9,13 +9,16 @@
 // remembered state comes back (its size no larger than the usable area), and the first time the window opens
 // at the largest 16:9 size that fits 90 % of the usable area. A window is centred on the usable area. The
 // remembered state lives in "window.json" in the data folder, apart from the settings:
-// {"width": W, "height": H, "fullscreen": B}; an unreadable file counts as none. A kiosk run remembers nothing
-// (its fullscreen is not the player's choice).
+// {"width": W, "height": H, "fullscreen": B}. A window.json that cannot be read (a folder, a FIFO, no permission),
+// is damaged or is larger than kMaxWindowStateBytes counts as none, with one warning; what is not a file is never
+// written over, a damaged file is written afresh at the end. A kiosk run remembers nothing (its fullscreen is not
+// the player's choice).
 #pragma once
 
 #include "app/command_line.h"
 #include "engine/engine.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 
@@ -24,8 +27,9 @@ class View;
 }
 
 inline constexpr const char* kWindowStateFile = "window.json";
-inline constexpr const char* kWindowName = kGameName;
+inline constexpr const char* kWindowName = "Sort & Match";  // the game's name, as a person sees it
 inline constexpr const char* kWindowIcon = "icon.png";
+inline constexpr std::size_t kMaxWindowStateBytes = 4096;   // a larger window.json is refused unread
 
 struct ScreenInfo {
     int usableX = 0, usableY = 0, usableWidth = 0, usableHeight = 0;  // the desktop minus panels and docks

@@ -4,6 +4,7 @@
 #include "app/game_dump.h"
 #include "engine/director.h"
 #include "engine/engine.h"
+#include "engine/stop_signals.h"
 #include "engine/store.h"
 #include "engine/view.h"
 
@@ -245,7 +246,10 @@ bool ScriptRunner::runInstant(const ScriptCommand& c) {
     switch (c.kind) {
     case Kind::Background: sendBackground(); return true;
     case Kind::Foreground: sendForeground(); return true;
-    case Kind::Setting: engine::Engine::get().store().setBool(c.text, c.value); return true;
+    case Kind::Setting:
+        if (engine::Engine::get().store().setBool(c.text, c.value)) return true;
+        why = "the setting cannot be stored: the settings file would be larger than a launch reads";
+        break;
     case Kind::Dump:
         if (writeStateDump(c.text, why)) return true;
         break;
@@ -265,6 +269,11 @@ bool ScriptRunner::runInstant(const ScriptCommand& c) {
 
 bool ScriptRunner::beforeFrame() {
     while (!failed() && !finished()) {
+        // A stop signal ends the script between any two lines, also in a run of lines that take no frame.
+        if (const int signal = engine::stopSignal()) {
+            fail(std::string("stopped by ") + engine::signalName(signal));
+            return false;
+        }
         const ScriptCommand& c = script_.commands()[index_];
         const std::size_t frames = framesOf(c);
         if (frames == 0) {

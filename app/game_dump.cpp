@@ -58,11 +58,13 @@ nlohmann::json makeStateDump() {
     nlohmann::json effects = nlohmann::json::array();
     for (const engine::EffectRecord& e : eng.audio().effects()) effects.push_back({{"file", e.file}, {"t", e.t}});
     out["audio"] = {{"music", {{"file", music.file}, {"state", music.state}, {"loop", music.loop}, {"gainDb", music.gainDb}}},
-                    {"effects", effects}};
+                    {"effects", effects},
+                    {"effectsPlayed", eng.audio().effects().total()}};
 
     nlohmann::json calls = nlohmann::json::array();
     for (const ads::AdCall& c : ads::callLog()) calls.push_back({{"call", c.call}, {"t", c.t}});
     out["ads"] = calls;
+    out["adCallsMade"] = ads::callLog().total();
 
     out["missingAssets"] = eng.assets().missing();
     return out;

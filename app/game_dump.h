@@ -6,8 +6,10 @@
 // Fields: "time" (simulated seconds since launch), "frameSize" and "winSize" ([w, h]), "globals" (MainLevel,
 // SubLevel, CurScreen, isBigScreen), "settings" (only the keys the store holds), "scenes" (the scene stack,
 // bottom first, each through engine::dumpNode with ids unique within the dump), "audio" ("music" with file,
-// state and loop, and every effect played since launch with its time), "ads" (every call into the ad bridge),
-// "missingAssets". Needs a live engine; without a view the sizes read [0, 0].
+// state and loop; "effects", the effects played with their times, and "effectsPlayed", how many since launch),
+// "ads" (the calls into the ad bridge) and "adCallsMade" (how many since launch), "missingAssets". The two logs
+// keep their last engine::kRecentLogEntries entries, so that a game left running does not grow. Needs a live
+// engine; without a view the sizes read [0, 0].
 #pragma once
 
 #include <nlohmann/json.hpp>

@@ -25,6 +25,7 @@ int gameMain(int argc, char** argv) {
         std::cerr << "sortmatch: " << parsed.error << "\nTry 'sortmatch --help' for the options.\n";
         return kBadCommandLineExit;
     }
+    for (const std::string& note : parsed.notes) std::cerr << "sortmatch: note: " << note << "\n";
     if (parsed.options.help) {
         std::cout << usageText();
         return 0;

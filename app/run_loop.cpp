@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "engine/platform.h"
 #include "engine/scene.h"
+#include "engine/stop_signals.h"
 #include "engine/view.h"
 #include "play/game_play.h"
 #include "play/target_zones.h"
@@ -125,7 +126,8 @@ int runScript(AppShell& app, DriverScript script) {
     ScriptRunner runner(std::move(script));
     runFrames(app, [&runner] { return runner.beforeFrame(); });
     if (!runner.failed() && !runner.finished())
-        runner.fail("the app has closed, so this line cannot be carried out");
+        runner.fail(engine::stopSignal() ? std::string("stopped by ") + engine::signalName(engine::stopSignal())
+                                         : "the app has closed, so this line cannot be carried out");
     if (runner.failed()) {
         std::cerr << "sortmatch: " << runner.error() << "\n";
         return kRunFailedExit;
@@ -257,7 +259,10 @@ engine::EngineConfig engineConfigFor(const CommandLine& options, const std::file
     return config;
 }
 
-int runGame(const CommandLine& options, const std::filesystem::path& executable, StartTarget target) {
+namespace {
+
+// The run without its stop signals (runGame).
+int runGameUntilStopped(const CommandLine& options, const std::filesystem::path& executable, StartTarget target) {
     const StartRules rules = startRules(target);
     if (!options.headless && rules.needsDisplay && !displayAvailable()) {
         std::cerr << "sortmatch: there is no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set "
@@ -321,6 +326,18 @@ int runGame(const CommandLine& options, const std::filesystem::path& executable,
         for (const std::string& name : missing) std::cerr << ' ' << name;
         std::cerr << "\n";
         if (status == 0) status = kMissingAssetsExit;
+    }
+    return status;
+}
+
+} // namespace
+
+int runGame(const CommandLine& options, const std::filesystem::path& executable, StartTarget target) {
+    const engine::StopSignals stopSignals;   // before SDL starts, which would install handlers of its own
+    const int status = runGameUntilStopped(options, executable, target);
+    if (const int signal = engine::stopSignal()) {
+        if (options.script.empty()) std::cerr << "sortmatch: stopped by " << engine::signalName(signal) << "\n";
+        return 128 + signal;
     }
     return status;
 }

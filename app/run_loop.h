@@ -18,7 +18,8 @@
 // ends the run with a message and kBadCommandLineExit; an asset folder without the music and the strips is
 // warned about once.
 // Exit status: 0 done; kRunFailedExit when a script line could not be carried out, no window could be opened,
-// or the bot got stuck (the bot's own code); kMissingAssetsExit with --strict-assets when any asset was missing.
+// or the bot got stuck (the bot's own code); kMissingAssetsExit with --strict-assets when any asset was missing;
+// 128 + N when signal N (SIGTERM, SIGINT) ended the run, at the next frame or script line (engine/stop_signals.h).
 #pragma once
 
 #include "app/command_line.h"

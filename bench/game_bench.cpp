@@ -12,17 +12,22 @@
 // - a window run of the bot (SDL's offscreen video driver) for some seconds: the median frame, the longest
 //   frame within a few frames of each scene change, and game time against the wall clock.
 //
+// - a game left running: 3,000 scene changes in one process (title and level select in turn, headless), resident
+//   memory after the first hundred and at the end.
+//
 //   build/bench/game_bench                  # everything, a window run of 60 s (about two minutes in all)
-//   build/bench/game_bench pixels launch    # only those parts; parts: pixels launch memory window
+//   build/bench/game_bench pixels launch    # only those parts; parts: pixels launch memory window longrun
 //   build/bench/game_bench window 20        # a window run of 20 s
 //   SORTMATCH_BENCH_GAME=/other/sortmatch build/bench/game_bench launch   # the same figures of another build
 //   SORTMATCH_BENCH_ASSET_DIR=/other/assets ...                             # ... with its own assets
 #include "ads/ads.h"
 #include "app/app_shell.h"
 #include "app/autoplay.h"
+#include "app/driver_script.h"
 #include "app/game_dump.h"
 #include "common/globals.h"
 #include "engine/assets.h"
+#include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/engine.h"
 #include "engine/renderer.h"
@@ -196,6 +201,18 @@ int plainProgram(const char* picture, bool shown = false) {
 
 // --- Pixels per frame, in this process ------------------------------------------------------------------------
 
+// A headless engine of the benchmark's frame size on its asset folder, with a data folder of its own.
+engine::EngineConfig headlessConfig(const std::string& dataFolder) {
+    engine::EngineConfig cfg;
+    cfg.renderer = engine::rendererKindNamed(std::getenv("SORTMATCH_RENDERER"));
+    cfg.headless = true;
+    cfg.frameWidth = kFrameW;
+    cfg.frameHeight = kFrameH;
+    cfg.assetRoot = assetDir();
+    cfg.dataDir = scratch() / dataFolder;
+    return cfg;
+}
+
 bool shownPicture(const json& node, const std::string& picture) {
     if (!node.value("visible", true)) return false;
     if (node.value("picture", "") == picture) return true;
@@ -218,13 +235,7 @@ std::string sceneName(engine::Scene* s) {
 // single sub-level the full run's peak is compared with.
 void measurePixels(bool print, const char* onlySub = nullptr) {
     setenv("SORTMATCH_RENDERER", "accelerated", 0);
-    engine::EngineConfig cfg;
-    cfg.renderer = engine::rendererKindNamed(std::getenv("SORTMATCH_RENDERER"));
-    cfg.headless = true;
-    cfg.frameWidth = kFrameW;
-    cfg.frameHeight = kFrameH;
-    cfg.assetRoot = assetDir();
-    cfg.dataDir = scratch() / "pixels-data";
+    const engine::EngineConfig cfg = headlessConfig("pixels-data");
     struct Figures {
         double sum = 0;
         std::int64_t max = 0;
@@ -460,6 +471,78 @@ void measureWindow(double seconds) {
     std::printf("game time %.2f s over %.2f s of wall clock: %.1f %%\n", game, wall, 100 * game / wall);
 }
 
+// --- A game left running: scene changes and resident memory --------------------------------------------------------
+
+long residentKb() {
+    long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The title and the level select in turn, through real touches and keys (the play button, then Back), headless
+// and in this process, kLongRunChanges scene changes with a state dump made every kDumpEvery: resident memory
+// after the first hundred and at the end, and what the state dump's logs hold.
+void measureLongRun() {
+    constexpr int kLongRunChanges = 3000, kSettled = 100, kDumpEvery = 10;
+    const engine::EngineConfig cfg = headlessConfig("long-run-data");
+    std::string text = "wait 6\n";   // the splash, then the title
+    for (int i = 0; i < kLongRunChanges / 2 + 1; ++i) text += "tap 1084.5 380\nwait 1.5\nkey back\nwait 1.5\n";
+    std::istringstream in(text);
+    std::string error;
+    std::optional<DriverScript> script = DriverScript::parse(in, "long run", error);
+    if (!script) {
+        std::printf("\nlong run: %s\n", error.c_str());
+        return;
+    }
+    long settled = 0, last = 0;
+    int changes = 0;
+    std::size_t effects = 0, calls = 0;
+    std::uint64_t effectsPlayed = 0, callsMade = 0;
+    std::size_t dumpBytes = 0;
+    std::vector<long> along;   // every 500 changes
+    {
+        engine::Engine eng(cfg);
+        engine::Director& director = eng.director();
+        ads::setClock([&director] { return director.time(); });
+        appEntryHook(nullptr);
+        AppShell& app = *appShell();
+        app.initGLContextAttrs();
+        app.applicationDidFinishLaunching();
+        ScriptRunner runner(std::move(*script));
+        std::string scene = sceneName(director.runningScene());
+        while (changes < kLongRunChanges && runner.beforeFrame()) {
+            director.stepFrame();
+            ads::update(director.time());
+            const std::string now = sceneName(director.runningScene());
+            if (now == scene || director.isInTransition()) continue;
+            scene = now;
+            // An outside check reads the state now and then, as the tests and the demos do.
+            if (++changes % kDumpEvery == 0) dumpBytes = makeStateDump().dump(2).size();
+            if (changes == kSettled) settled = residentKb();
+            if (changes % 500 == 0) along.push_back(residentKb());
+        }
+        last = residentKb();
+        effects = eng.audio().effects().size();
+        effectsPlayed = eng.audio().effects().total();
+        calls = ads::callLog().size();
+        callsMade = ads::callLog().total();
+        director.reset();
+        destroyAppShell();
+        ads::setClock({});
+    }
+    std::printf("\nA game left running: %d scene changes (title and level select in turn, headless)\n", changes);
+    std::printf("resident memory after %d changes %.1f MB, after %d %.1f MB: %+.2f MB (%+.2f KB a change)\n", kSettled,
+                settled / 1024.0, changes, last / 1024.0, (last - settled) / 1024.0,
+                static_cast<double>(last - settled) / std::max(1, changes - kSettled));
+    std::printf("along the way (every 500 changes), MB:");
+    for (long kb : along) std::printf(" %.1f", kb / 1024.0);
+    std::printf("\n");
+    std::printf("state dump (one every %d changes) at the end %.0f KB; its logs: %zu of %llu effects, %zu of %llu "
+                "ad calls kept\n",
+                kDumpEvery, dumpBytes / 1024.0, effects, static_cast<unsigned long long>(effectsPlayed), calls,
+                static_cast<unsigned long long>(callsMade));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -484,6 +567,7 @@ int main(int argc, char** argv) {
     if (wanted("launch")) measureLaunch();
     if (wanted("window")) measureWindow(windowSeconds);
     if (wanted("pixels")) measurePixels(true);
+    if (wanted("longrun")) measureLongRun();
     fs::remove_all(scratch());
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "engine/director.h"
 #include "engine/engine.h"
 #include "engine/platform.h"
+#include "engine/stop_signals.h"
 #include "engine/view.h"
 
 #include <SDL.h>
@@ -125,7 +126,8 @@ bool Application::handleEvent(const SDL_Event& e) {
 Application::FrameEnd Application::runFrame(const FrameHooks& hooks) {
     Director& director = Engine::get().director();
     Platform& platform = Engine::get().platform();
-    if (director.isEnding()) return FrameEnd::Closed;
+    // A stop signal closes the app as its window's close would.
+    if (director.isEnding() || stopSignal()) return FrameEnd::Closed;
     if (!pacing_) {
         pacing_ = platform.framePacing(director, director.view());
         if (pacing_->holdsScenesForMedia()) director.setWaitsForMedia(true);

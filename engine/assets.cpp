@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <deque>
 #include <fstream>
+#include <iterator>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -84,7 +85,7 @@ std::string pictureRefusal(const std::optional<PictureSize>& size) {
     if (w > kMaxPictureSide || h > kMaxPictureSide)
         return pixels + ", more than " + std::to_string(kMaxPictureSide) + " a side";
     if (static_cast<long long>(w) * h > kMaxPicturePixels)
-        return pixels + ", more than " + std::to_string(kMaxPicturePixels / 1'000'000) + " million in all";
+        return pixels + ", more than " + std::to_string(kMaxPicturePixels) + " in all";
     return {};
 }
 
@@ -97,13 +98,65 @@ bool allOpaque(const SDL_Surface* s) {
     return true;
 }
 
-// Decodes a picture file to RGBA32; null with the reason in error when it cannot.
-SDL_Surface* decodeFile(const std::filesystem::path& path, bool& opaque, std::string& error) {
-    SDL_Surface* decoded = IMG_Load(path.string().c_str());
-    if (!decoded) {
-        error = IMG_GetError();
+constexpr std::size_t kQoiHeaderBytes = 14;
+constexpr unsigned char kQoiEndMarker[8] = {0, 0, 0, 0, 0, 0, 0, 1};
+
+// Why a QOI file's data must not be decoded; empty when it may. The format has no checksum, and its decoder
+// fills a short stream with the last pixel: a file is whole when its chunks make exactly width x height pixels
+// and the end marker follows them.
+std::string qoiProblem(const std::string& file) {
+    if (file.size() < kQoiHeaderBytes + sizeof kQoiEndMarker) return "a QOI file too short to hold any pixels";
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(file[i]); };
+    const auto bigEndian = [&](std::size_t at) {
+        return std::uint32_t{byte(at)} << 24 | std::uint32_t{byte(at + 1)} << 16 | std::uint32_t{byte(at + 2)} << 8 |
+               std::uint32_t{byte(at + 3)};
+    };
+    const std::uint64_t width = bigEndian(4), height = bigEndian(8), wanted = width * height;
+    if ((byte(12) != 3 && byte(12) != 4) || byte(13) > 1) return "a QOI header with no valid channels or colour space";
+    std::uint64_t pixels = 0;
+    std::size_t at = kQoiHeaderBytes;
+    while (pixels < wanted && at < file.size()) {
+        const unsigned char op = byte(at);
+        if (op == 0xFE) at += 4;                         // RGB
+        else if (op == 0xFF) at += 5;                    // RGBA
+        else if ((op & 0xC0) == 0x80) at += 2;           // LUMA
+        else ++at;                                       // INDEX, DIFF, RUN
+        pixels += (op & 0xC0) == 0xC0 && op < 0xFE ? (op & 0x3F) + 1u : 1u;
+    }
+    const std::string size = std::to_string(width) + " x " + std::to_string(height);
+    if (pixels != wanted || at > file.size())
+        return "broken QOI data: " + std::string(pixels < wanted ? "fewer" : "more") + " pixels than its " + size;
+    if (file.size() - at < sizeof kQoiEndMarker || !std::equal(kQoiEndMarker, kQoiEndMarker + 8, file.begin() + at))
+        return "broken QOI data: no end marker after its " + size + " pixels";
+    return {};
+}
+
+// The file's decoded pixels as they come from SDL_image; a QOI file is checked whole first (qoiProblem).
+SDL_Surface* loadPicture(const std::filesystem::path& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    char magic[4] = {};
+    in.read(magic, sizeof magic);
+    if (in.gcount() < 4 || !std::equal(magic, magic + 4, "qoif")) {
+        SDL_Surface* decoded = IMG_Load(path.string().c_str());
+        if (!decoded) error = IMG_GetError();
+        return decoded;
+    }
+    in.seekg(0);
+    const std::string file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in.good() && !in.eof()) {
+        error = "cannot be read";
         return nullptr;
     }
+    if (error = qoiProblem(file); !error.empty()) return nullptr;
+    SDL_Surface* decoded = IMG_LoadTyped_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1, "QOI");
+    if (!decoded) error = IMG_GetError();
+    return decoded;
+}
+
+// Decodes a picture file to RGBA32; null with the reason in error when it cannot.
+SDL_Surface* decodeFile(const std::filesystem::path& path, bool& opaque, std::string& error) {
+    SDL_Surface* decoded = loadPicture(path, error);
+    if (!decoded) return nullptr;
     // Copied also when the decode is RGBA32 already (every QOI file): kept as it came, the pictures of a full
     // played run peaked 10 MB higher on the software renderer, the textures made from them placed worse in the heap.
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);

@@ -13,7 +13,10 @@
 // A missing or unreadable asset is reported once per name: a warning on stderr naming the file, an entry in
 // missing(), and with strict assets an error line, and hasErrors() turns true. A picture is only decoded when it
 // is a PNG or QOI file whose header gives at most kMaxPictureSide pixels a side and kMaxPicturePixels in all;
-// anything else is refused unread, reported the same way, and shows the placeholder.
+// anything else is refused unread, reported the same way, and shows the placeholder. A QOI file is decoded only
+// when its data makes exactly its width x height pixels and ends with the end marker (the format has no
+// checksum, and its decoder would fill a short stream with the last pixel): a truncated or damaged file is
+// refused the same way, as a broken PNG is by its decoder.
 //
 // Loading: picture() reads the size from the file's header at once and leaves the decoding for later. With decoding
 // ahead (in a window) a loader thread decodes it at once, so a scene built before it comes in has its pixels
@@ -40,7 +43,9 @@ struct SDL_Renderer;
 namespace engine {
 
 inline constexpr int kMaxPictureSide = 8192;
-inline constexpr long long kMaxPicturePixels = 64'000'000;
+// The largest picture of the pack has 4.8 million pixels; 4096 x 4096 (16.8 million, 64 MiB decoded) is what one
+// file may cost.
+inline constexpr long long kMaxPicturePixels = 4096LL * 4096;
 
 class Assets;
 struct PictureDecode;

@@ -16,9 +16,12 @@
 // moves with the engine clock, frame by frame, so a headless run ducks exactly as a real one.
 //
 // Records (for the state dump): the music file, state ("playing", "paused", "stopped" or "none"), loop flag and
-// gain in dB (0, or below while ducked), every effect played since start with the engine time it was played at,
-// and every pause, resume and stop of all effects ("pause", "resume", "stop") in order.
+// gain in dB (0, or below while ducked), the effects played with the engine time each was played at, and the
+// pauses, resumes and stops of all effects ("pause", "resume", "stop") in order: the last kRecentLogEntries of
+// each, with a count of all since the start (engine/recent_log.h).
 #pragma once
+
+#include "engine/recent_log.h"
 
 #include <filesystem>
 #include <functional>
@@ -99,8 +102,8 @@ public:
     void update();
 
     const MusicRecord& music() const { return music_; }
-    const std::vector<EffectRecord>& effects() const { return effects_; }
-    const std::vector<EffectControlRecord>& effectControls() const { return effectControls_; }
+    const RecentLog<EffectRecord>& effects() const { return effects_; }
+    const RecentLog<EffectControlRecord>& effectControls() const { return effectControls_; }
 
 private:
     struct Device;
@@ -113,8 +116,8 @@ private:
     bool ended_ = false;
     std::unique_ptr<Device> device_;
     MusicRecord music_;
-    std::vector<EffectRecord> effects_;
-    std::vector<EffectControlRecord> effectControls_;
+    RecentLog<EffectRecord> effects_;
+    RecentLog<EffectControlRecord> effectControls_;
     void recordControl(const char* call) { effectControls_.push_back({call, clock_ ? clock_() : 0.0}); }
     // Engine times at which the voices now sounding end (infinity for a looping one); while effects are
     // paused, the time each had left.

@@ -1,4 +1,5 @@
-// The desktop window: an SDL window with the config's WindowOptions, an accelerated renderer with vertical sync
+// The desktop window: an SDL window with the config's WindowOptions (fullscreen through the window manager, or
+// covering the display itself where there is none that honours it), an accelerated renderer with vertical sync
 // where offered (the config's renderer may ask for the software one), frames in real time, the audio
 // device, and pictures decoded ahead. The window serves the browser's canvas too, and the whole platform Android.
 #include "engine/assets.h"
@@ -7,14 +8,16 @@
 #include "engine/frame_pacer.h"
 #include "engine/platform.h"
 #include "engine/view.h"
+#include "engine/window_manager.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <iostream>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 
 namespace engine {
 
@@ -50,9 +53,9 @@ public:
         // Read when the window is created: on a phone SDL asks the activity for these orientations.
         if (!w.orientations.empty()) SDL_SetHint(SDL_HINT_ORIENTATIONS, w.orientations.c_str());
         // Every pixel of the screen (a browser page's canvas gets devicePixelRatio pixels to a CSS pixel).
-        const Uint32 flags = (w.resizable ? SDL_WINDOW_RESIZABLE : 0) | SDL_WINDOW_ALLOW_HIGHDPI |
-                             (w.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        // Created at its windowed size, so that leaving fullscreen gives that size back.
+        const Uint32 flags = (w.resizable ? SDL_WINDOW_RESIZABLE : 0) | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+        // Created hidden at its windowed size (so that leaving fullscreen gives that size back), and shown once
+        // it is known whether the window manager will put it in fullscreen.
         window_ = SDL_CreateWindow(name.c_str(), w.x >= 0 ? w.x : SDL_WINDOWPOS_CENTERED,
                                    w.y >= 0 ? w.y : SDL_WINDOWPOS_CENTERED, static_cast<int>(windowedSize.width),
                                    static_cast<int>(windowedSize.height), flags);
@@ -60,6 +63,12 @@ public:
             std::fprintf(stderr, "error: cannot open a window (%s); run with --headless\n", SDL_GetError());
             return false;
         }
+        coversItself_ = !windowManagerHonoursFullscreen(window_);
+        // The window manager takes the fullscreen state as the window appears; a window of its own moves once
+        // it is on the screen (an unmapped one keeps the place it was made at).
+        if (w.fullscreen && !coversItself_) setFullscreen(true, windowedSize);
+        SDL_ShowWindow(window_);
+        if (w.fullscreen && coversItself_) setFullscreen(true, windowedSize);
         iconName_ = w.icon;
         renderer_ = cfg.renderer;
         return true;
@@ -88,6 +97,8 @@ public:
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
             r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         }
+        // An OpenGL renderer makes the window anew, back at the place it was made at.
+        if (covering_) coverDisplay(true);
         return r;
     }
 
@@ -109,11 +120,16 @@ public:
     }
 
     bool isFullscreen() const override {
+        if (coversItself_) return covering_;
         return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     }
 
     void setFullscreen(bool on, Size windowedSize) override {
-        SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (coversItself_) {
+            coverDisplay(on);
+        } else {
+            SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        }
         if (!on && windowedSize.width > 0 && windowedSize.height > 0) {
             // Not every window manager (or none) gives the windowed size back by itself.
             SDL_SetWindowSize(window_, static_cast<int>(windowedSize.width), static_cast<int>(windowedSize.height));
@@ -137,8 +153,24 @@ public:
     }
 
 private:
+    // Fullscreen without the window manager: no border, placed and sized over the whole display it is on (SDL's
+    // fullscreen request would change nothing on the screen, and SDL would report the display's size).
+    void coverDisplay(bool on) {
+        covering_ = on;
+        SDL_SetWindowBordered(window_, on ? SDL_FALSE : SDL_TRUE);
+        if (!on) return;
+        SDL_Rect display{};
+        const int index = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+        if (SDL_GetDisplayBounds(index, &display) != 0) return;
+        SDL_SetWindowPosition(window_, display.x, display.y);
+        SDL_SetWindowSize(window_, display.w, display.h);
+        SDL_RaiseWindow(window_);
+    }
+
     SDL_Window* window_ = nullptr;
     bool videoStarted_ = false;
+    bool coversItself_ = false;   // the window manager does not honour fullscreen (engine/window_manager.h)
+    bool covering_ = false;       // covering the display itself
     std::string iconName_;   // the icon picture, set after the first present
     RendererKind renderer_ = RendererKind::Any;
 };

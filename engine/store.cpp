@@ -1,15 +1,13 @@
 // KeyValueStore: booleans in a JSON object, written through with a temporary file and a rename.
 #include "engine/store.h"
 
+#include "engine/data_file.h"
+
 #include <nlohmann/json.hpp>
 
-#include <cerrno>
-#include <cstdint>
-#include <cstring>
 #include <iostream>
 #include <system_error>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,39 +19,6 @@ void warn(const std::filesystem::path& file, const std::string& what) {
     std::cerr << "warning: settings file " << file.string() << ": " << what << "\n";
 }
 
-std::string errnoText(int error) { return std::strerror(error); }
-
-// Writes all of data to path and flushes it to the disk; false (errno set) on any failure.
-bool writeDurably(const std::filesystem::path& path, const std::string& data) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int saved = errno;
-            ::close(fd);
-            errno = saved;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    const bool synced = ::fsync(fd) == 0;
-    const int saved = errno;
-    const bool closed = ::close(fd) == 0;
-    if (!synced) errno = saved;
-    return closed && synced;
-}
-
-// Flushes a folder's entries, so that a rename inside it survives a power cut.
-void syncFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 // Write-protected: the process may not write it, or nobody may (no write bit at all, which even a superuser's
 // run respects).
 bool writeProtected(const std::filesystem::path& path) {
@@ -62,69 +27,28 @@ bool writeProtected(const std::filesystem::path& path) {
     return ::access(path.c_str(), W_OK) != 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
-enum class ReadResult { Missing, Ok, TooBig, Failed };
-
-// Reads at most limit bytes of path into out; TooBig as soon as the file is larger, without reading it all.
-ReadResult readLimited(const std::filesystem::path& path, std::size_t limit, std::string& out, int& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = errno;
-        return error == ENOENT ? ReadResult::Missing : ReadResult::Failed;
-    }
-    struct stat st {};
-    ReadResult result = ReadResult::Ok;
-    if (::fstat(fd, &st) != 0) {
-        error = errno;
-        result = ReadResult::Failed;
-    } else if (S_ISDIR(st.st_mode)) {
-        error = EISDIR;
-        result = ReadResult::Failed;
-    } else if (static_cast<std::uintmax_t>(st.st_size) > limit) {
-        result = ReadResult::TooBig;
-    } else {
-        char buffer[4096];
-        while (true) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                error = errno;
-                result = ReadResult::Failed;
-                break;
-            }
-            if (n == 0) break;
-            out.append(buffer, static_cast<std::size_t>(n));
-            if (out.size() > limit) {   // grew while being read
-                result = ReadResult::TooBig;
-                break;
-            }
-        }
-    }
-    ::close(fd);
-    return result;
-}
-
 } // namespace
 
 KeyValueStore::KeyValueStore(std::filesystem::path file) : file_(std::move(file)) { load(); }
 
 void KeyValueStore::load() {
-    std::string content;
-    int error = 0;
-    switch (readLimited(file_, kMaxFileBytes, content, error)) {
-    case ReadResult::Missing: source_ = Source::NoFile; return;
-    case ReadResult::Failed:
+    const DataFileRead read = readDataFile(file_, kMaxFileBytes);
+    switch (read.status) {
+    case DataFileRead::Status::Missing: source_ = Source::NoFile; return;
+    case DataFileRead::Status::Failed:
         source_ = Source::Unreadable;
-        warn(file_, "cannot be read (" + errnoText(error) +
+        warn(file_, "cannot be read (" + read.why +
                         "); it is left as it is, and settings changed in this run are kept until the game ends");
         return;
-    case ReadResult::TooBig:
+    case DataFileRead::Status::TooBig:
         source_ = Source::Corrupt;
         warn(file_, "larger than " + std::to_string(kMaxFileBytes / 1024) +
                         " KiB, not read; starting with no stored settings (it is kept as settings.json.corrupt "
                         "when settings are next saved)");
         return;
-    case ReadResult::Ok: break;
+    case DataFileRead::Status::Ok: break;
     }
+    const std::string& content = read.content;
     const nlohmann::json doc = nlohmann::json::parse(content, nullptr, false);
     if (content.find_first_not_of(" \t\r\n") == std::string::npos || doc.is_discarded() || !doc.is_object()) {
         source_ = Source::Corrupt;
@@ -143,13 +67,31 @@ bool KeyValueStore::getBool(const std::string& key, bool defaultValue) const {
     return it == values_.end() ? defaultValue : it->second;
 }
 
-void KeyValueStore::setBool(const std::string& key, bool value) {
+bool KeyValueStore::setBool(const std::string& key, bool value) {
     // The file holds every value loaded or set (or writes are refused): an unchanged one is not written again,
     // which saves a launch the splash's write-back of both settings (four flushes to the disk).
-    const auto [it, added] = values_.try_emplace(key, value);
-    if (!added && it->second == value) return;
-    it->second = value;
-    save();
+    const auto found = values_.find(key);
+    if (found != values_.end() && found->second == value) return true;
+    std::map<std::string, bool> next = values_;
+    next[key] = value;
+    std::string text = serialise(next);
+    if (text.size() > kMaxFileBytes) {
+        // The next launch would refuse such a file, and every setting in it with it.
+        warn(file_, "setting \"" + (key.size() > 40 ? key.substr(0, 40) + "..." : key) + "\" (a key of " +
+                        std::to_string(key.size()) + " characters) refused: the file would grow to " +
+                        std::to_string(text.size()) + " bytes, over the " + std::to_string(kMaxFileBytes / 1024) +
+                        " KiB a launch reads; the stored settings stay as they are");
+        return false;
+    }
+    values_ = std::move(next);
+    save(text);
+    return true;
+}
+
+std::string KeyValueStore::serialise(const std::map<std::string, bool>& values) {
+    nlohmann::json doc = nlohmann::json::object();
+    for (const auto& [k, v] : values) doc[k] = v;
+    return doc.dump(2) + "\n";
 }
 
 void KeyValueStore::refuseWrites(const std::string& why) {
@@ -157,10 +99,10 @@ void KeyValueStore::refuseWrites(const std::string& why) {
     writeRefused_ = true;
 }
 
-void KeyValueStore::save() {
-    if (writeRefused_) return;
-    if (source_ == Source::Unreadable) {
-        refuseWrites("not saved, because the file that is there could not be read");
+void KeyValueStore::save(const std::string& text) {
+    // A file that could not be read was warned about at the start, with what it means for this run.
+    if (writeRefused_ || source_ == Source::Unreadable) {
+        writeRefused_ = true;
         return;
     }
     std::error_code ec;
@@ -174,35 +116,20 @@ void KeyValueStore::save() {
         refuseWrites("its folder is read-only, not saved");
         return;
     }
-
-    nlohmann::json doc = nlohmann::json::object();
-    for (const auto& [k, v] : values_) doc[k] = v;
-    // The old file stays whole until the rename replaces it in one step.
-    std::filesystem::path temp = file_;
-    temp += ".tmp";
-    if (!writeDurably(temp, doc.dump(2) + "\n")) {
-        refuseWrites("could not write " + temp.string() + " (" + errnoText(errno) + ")");
-        std::filesystem::remove(temp, ec);
-        return;
-    }
     if (source_ == Source::Corrupt) {
+        // The damaged file goes aside first; it held no setting that could be read.
         std::filesystem::path kept = file_;
         kept += ".corrupt";
         std::filesystem::rename(file_, kept, ec);
         if (ec && ec != std::errc::no_such_file_or_directory) {
             refuseWrites("could not keep the damaged file as " + kept.string() + " (" + ec.message() + ")");
-            std::filesystem::remove(temp, ec);
             return;
         }
         source_ = Source::Loaded;
     }
-    std::filesystem::rename(temp, file_, ec);
-    if (ec) {
-        refuseWrites("could not replace it (" + ec.message() + ")");
-        std::filesystem::remove(temp, ec);
-        return;
-    }
-    syncFolder(folder);
+    // The old file stays whole until the rename replaces it in one step.
+    std::string error;
+    if (!writeDataFileAtomically(file_, text, error)) refuseWrites(error);
 }
 
 } // namespace engine

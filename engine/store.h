@@ -9,11 +9,12 @@
 //   Loaded      a JSON object; its boolean members are the settings.
 //   Corrupt     empty, not a JSON object, or over kMaxFileBytes (never read whole): one warning; the first write
 //               moves the damaged file aside to "settings.json.corrupt" and then writes a fresh one.
-//   Unreadable  it cannot be read (no permission, a folder, an I/O error): one warning; the file is left as it
-//               is, settings live in memory for this run and the first refused write says so once.
+//   Unreadable  it cannot be read (no permission, a folder, a FIFO or another thing that is not a file, an I/O
+//               error): one warning; the file is left as it is and settings live in memory for this run.
 // A write-protected file or folder (no write permission, or no write bit at all) is never replaced: one warning at
 // the first refused write, then the game goes on with the settings in memory.
 //
+// A value that would make the file larger than kMaxFileBytes is refused (what is stored is always readable).
 // Writes are atomic (a temporary file flushed to the disk, a rename, then the folder flushed): a crash mid-write
 // loses nothing stored before.
 #pragma once
@@ -33,7 +34,9 @@ public:
 
     explicit KeyValueStore(std::filesystem::path file);
     bool getBool(const std::string& key, bool defaultValue) const;
-    void setBool(const std::string& key, bool value);
+    // False, with a warning, when the value would make the file larger than kMaxFileBytes (which a launch
+    // refuses): it is not set, and what is stored stays as it is.
+    bool setBool(const std::string& key, bool value);
     bool has(const std::string& key) const { return values_.count(key) != 0; }
     const std::map<std::string, bool>& all() const { return values_; }
     const std::filesystem::path& file() const { return file_; }
@@ -43,7 +46,8 @@ public:
 
 private:
     void load();
-    void save();
+    static std::string serialise(const std::map<std::string, bool>& values);
+    void save(const std::string& text);
     void refuseWrites(const std::string& why);
     std::filesystem::path file_;
     std::map<std::string, bool> values_;

@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,7 +37,9 @@ public:
     void SetUp() override {
         ads::setJavaMessageHandler([](std::string_view text) { vmMessages() += text; });
         ads::configureJava(SORTMATCH_ADS_TEST_CLASSPATH, kRecordingClass, {"-Xcheck:jni"});
-        ASSERT_NE(ads::javaEnvironment(), nullptr) << "the Java VM did not start";
+        // Not fatal: a fatal failure here would only skip the cases, and the suite would pass without a VM (a
+        // JDK is there wherever this is built). Each case fails on its own below.
+        EXPECT_NE(ads::javaEnvironment(), nullptr) << "the Java VM did not start";
     }
 };
 
@@ -89,20 +92,23 @@ void useGeometry(const ads::ViewGeometry& geometry) {
 class PelitorJava : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_NE(ads::javaEnvironment(), nullptr) << "the Java VM did not start";
         ads::configureJava(SORTMATCH_ADS_TEST_CLASSPATH, kRecordingClass);
         useGeometry(kFrame1920x1080);
-        recorder.takeCalls();
+        recorder.emplace();
+        recorder->takeCalls();
         ads::clearCallLog();
         vmMessages().clear();
     }
 
     void TearDown() override {
+        if (!recorder) return;   // no VM: failed in SetUp
         EXPECT_FALSE(ads::javaEnvironment()->ExceptionCheck()) << "a Java exception was left pending";
         EXPECT_TRUE(vmMessages().empty()) << "the Java VM warned:\n" << vmMessages().substr(0, 1500);
         ads::setViewGeometry({});
     }
 
-    Recorder recorder;
+    std::optional<Recorder> recorder;   // made once the VM is known to run
 };
 
 struct CallCase {
@@ -133,7 +139,7 @@ TEST_F(PelitorJava, EveryFunctionCallsItsJavaMethodWithItsSignatureAndArguments)
         SCOPED_TRACE(c.function);
         ads::clearCallLog();
         c.call();
-        EXPECT_EQ(recorder.takeCalls(), c.javaCall);
+        EXPECT_EQ(recorder->takeCalls(), c.javaCall);
         ASSERT_EQ(ads::callLog().size(), 1u);
         EXPECT_EQ(ads::callLog()[0].call, c.function);
     }
@@ -149,8 +155,8 @@ TEST_F(PelitorJava, LoadedChecksAreTrueOnlyForExactlyYes) {
                           {"", false, false},   {"", true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.isNull ? "null" : std::string("\"") + c.returned + "\"");
-        recorder.setReturn("isAlertLoaded", c.returned, c.isNull);
-        recorder.setReturn("isIconLoaded", c.returned, c.isNull);
+        recorder->setReturn("isAlertLoaded", c.returned, c.isNull);
+        recorder->setReturn("isIconLoaded", c.returned, c.isNull);
         EXPECT_EQ(Pelitor::isAlertADLoaded(), c.loaded);
         EXPECT_EQ(Pelitor::isIconADLoaded(), c.loaded);
     }
@@ -174,18 +180,18 @@ TEST_F(PelitorJava, BannerHeightReadsTheLeadingDecimalNumberWithinIntRange) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.returned + "\"");
-        recorder.setReturn("bannerHeight", c.returned);
+        recorder->setReturn("bannerHeight", c.returned);
         EXPECT_EQ(Pelitor::getBannerHeight(), c.height);
     }
-    recorder.setReturn("bannerHeight", "", true);
+    recorder->setReturn("bannerHeight", "", true);
     EXPECT_EQ(Pelitor::getBannerHeight(), 0) << "null";
 }
 
 TEST_F(PelitorJava, RepeatedCallsReleaseTheirLocalReferences) {
     // Leaked class or string references pile up on this thread, which never returns to Java; -Xcheck:jni
     // warns once they pass the frame's capacity.
-    recorder.setReturn("isAlertLoaded", "YES");
-    recorder.setReturn("bannerHeight", "90");
+    recorder->setReturn("isAlertLoaded", "YES");
+    recorder->setReturn("bannerHeight", "90");
     for (int i = 0; i < 100; ++i) {
         Pelitor::isAlertADLoaded();
         Pelitor::getBannerHeight();
@@ -211,7 +217,7 @@ TEST_F(PelitorJava, ShowIconAdMapsACentredRectangleToScreenPixels) {
         SCOPED_TRACE(c.screen);
         useGeometry(c.geometry);
         Pelitor::showIconAd(c.x, c.y, c.width, c.height);
-        EXPECT_EQ(recorder.takeCalls(), c.javaCall);
+        EXPECT_EQ(recorder->takeCalls(), c.javaCall);
     }
 }
 
@@ -219,13 +225,13 @@ TEST_F(PelitorJava, HideIconAdPassesTheRectangleOfShowIconAdAtTheOrigin) {
     for (const ads::ViewGeometry& geometry : {kFrame1920x1080, kFrame2048x1536}) {
         useGeometry(geometry);
         Pelitor::showIconAd(0.0f, 0.0f, 0.0f, 0.0f);
-        const std::string atOrigin = recorder.takeCalls();
+        const std::string atOrigin = recorder->takeCalls();
         Pelitor::hideIconAd();
-        EXPECT_EQ(recorder.takeCalls(), atOrigin);
+        EXPECT_EQ(recorder->takeCalls(), atOrigin);
     }
     useGeometry(kFrame2048x1536);
     Pelitor::hideIconAd();
-    EXPECT_EQ(recorder.takeCalls(), "showIconAd(0,1536,0,0)");  // left is -0.2 px, truncated to 0
+    EXPECT_EQ(recorder->takeCalls(), "showIconAd(0,1536,0,0)");  // left is -0.2 px, truncated to 0
 }
 
 TEST_F(PelitorJava, MissingMethodsAndThrowingMethodsDoNothingAndLaterCallsWork) {
@@ -263,7 +269,7 @@ TEST_F(PelitorJava, MissingMethodsAndThrowingMethodsDoNothingAndLaterCallsWork) 
     EXPECT_EQ(err.find("isAlertADLoaded"), std::string::npos) << err;
     EXPECT_EQ(err.find("moreApps"), std::string::npos) << err;
     Pelitor::showMoreApps();
-    EXPECT_EQ(recorder.takeCalls(), "PartialAds.moreApps()");
+    EXPECT_EQ(recorder->takeCalls(), "PartialAds.moreApps()");
     EXPECT_EQ(ads::callLog().size(), 2 * std::size(absentOrThrowing) + 1) << "every call is logged all the same";
 }
 
@@ -277,7 +283,7 @@ TEST_F(PelitorJava, AMissingClassDoesNothingAndTheRightClassWorksAfterwards) {
     EXPECT_FALSE(ads::javaEnvironment()->ExceptionCheck());
     ads::configureJava(SORTMATCH_ADS_TEST_CLASSPATH, kRecordingClass);
     Pelitor::showMoreApps();
-    EXPECT_EQ(recorder.takeCalls(), "moreApps()");
+    EXPECT_EQ(recorder->takeCalls(), "moreApps()");
 }
 
 } // namespace

@@ -64,11 +64,22 @@ TEST(CommandLineTest, BadInputIsNamed) {
         {{"--autoplay", "--autoplay-wrong", "101"}, "--autoplay-wrong"},
         {{"--autoplay-wrong", "10"}, "--autoplay"},
         {{"--headless=yes"}, "takes no value"},
-        {{"--headless", "--fullscreen"}, "--fullscreen"},
     };
     for (const auto& [args, fragment] : cases) {
         const CommandLineResult r = parseCommandLine(args);
         EXPECT_NE(r.error.find(fragment), std::string::npos) << args[0] << " gave '" << r.error << "'";
+    }
+}
+
+// Headless there is no window to fill: --fullscreen and --kiosk are taken alike, each with a note.
+TEST(CommandLineTest, FullscreenAndKioskHeadlessAreAcceptedAlikeWithANote) {
+    for (const char* option : {"--fullscreen", "--kiosk"}) {
+        const CommandLineResult r = parseCommandLine({"--headless", option});
+        EXPECT_EQ(r.error, "") << option;
+        ASSERT_EQ(r.notes.size(), 1u) << option;
+        EXPECT_NE(r.notes[0].find(option), std::string::npos) << r.notes[0];
+        EXPECT_NE(r.notes[0].find("no window to fill"), std::string::npos) << r.notes[0];
+        EXPECT_TRUE(parseCommandLine({option}).notes.empty()) << "in a window, " << option << " has its window";
     }
 }
 

@@ -56,7 +56,7 @@ TEST(WindowPlacementTest, SizeAndPlaceFromOptionsScreenAndMemory) {
         EXPECT_EQ(p.window.windowedHeight, c.winH);
         EXPECT_EQ(p.window.x, c.x);
         EXPECT_EQ(p.window.y, c.y);
-        EXPECT_EQ(p.window.name, "sortmatch");
+        EXPECT_EQ(p.window.name, "Sort & Match");
         EXPECT_EQ(p.window.icon, "icon.png");
         if (c.screen.usableWidth > 0) {  // the windowed place lies on the usable area
             EXPECT_GE(p.window.x, c.screen.usableX);

@@ -14,6 +14,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -21,6 +23,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -253,3 +257,93 @@ TEST_F(AssetPack, FontIsTrueTypeAndRendersTheInstructions) {
 }
 
 } // namespace
+
+namespace {
+
+std::string fileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool samePixels(SDL_Surface* a, SDL_Surface* b) {
+    if (a->w != b->w || a->h != b->h) return false;
+    for (int y = 0; y < a->h; ++y)
+        if (std::memcmp(static_cast<const char*>(a->pixels) + y * a->pitch,
+                        static_cast<const char*>(b->pixels) + y * b->pitch, static_cast<std::size_t>(a->w) * 4) != 0)
+            return false;
+    return true;
+}
+
+} // namespace
+
+// Pictures of the pack, broken as files get broken (cut short, a byte changed): the game refuses every one whose
+// data no longer makes exactly its pixels and ends with the end marker, and shows the placeholder. A changed byte that leaves the chunks whole (a colour value) cannot be told, as the format carries
+// no checksum. Prints how many of the cases plain decoding would have drawn wrong without a word.
+TEST_F(AssetPack, BrokenQoiPicturesAreRefused) {
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("sortmatch-broken-qoi-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+    int cases = 0, refused = 0, silentBefore = 0, silentNow = 0, cutShort = 0;
+    for (const char* name : {"Basket.png", "play_button.png", "loading_1.png", "level_bg.png"}) {
+        SCOPED_TRACE(name);
+        const std::string whole = fileBytes(pathOf(name));
+        ASSERT_EQ(whole.compare(0, 4, "qoif"), 0);
+        SDL_Surface* intact = IMG_Load(pathOf(name).c_str());
+        ASSERT_NE(intact, nullptr);
+        SDL_Surface* intactRgba = SDL_ConvertSurfaceFormat(intact, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(intact);
+        std::vector<std::pair<std::string, bool>> broken;   // the bytes, and whether they are cut short
+        for (int tenth = 1; tenth <= 9; ++tenth) broken.emplace_back(whole.substr(0, whole.size() * tenth / 10), true);
+        for (std::size_t less : {1, 8, 9}) broken.emplace_back(whole.substr(0, whole.size() - less), true);
+        for (int i = 0; i < 24; ++i) {
+            std::string flipped = whole;
+            flipped[14 + (flipped.size() - 22) * static_cast<std::size_t>(i) / 24] ^= 0x5A;
+            broken.emplace_back(flipped, false);
+        }
+        for (std::size_t k = 0; k < broken.size(); ++k) {
+            const std::string picture = "case" + std::to_string(cases++) + ".png";
+            std::ofstream(root / (picture.substr(0, picture.size() - 4) + ".qoi"), std::ios::binary) << broken[k].first;
+            // Plain decoding, as before the check.
+            if (SDL_Surface* plain = IMG_Load((root / (picture.substr(0, picture.size() - 4) + ".qoi")).c_str())) {
+                SDL_Surface* rgba = SDL_ConvertSurfaceFormat(plain, SDL_PIXELFORMAT_RGBA32, 0);
+                silentBefore += !samePixels(rgba, intactRgba);
+                SDL_FreeSurface(rgba);
+                SDL_FreeSurface(plain);
+            }
+            // The pack's own lookup and decode (the warning itself is the engine's: tests/engine checks it).
+            engine::Assets assets(root, false);
+            const std::shared_ptr<engine::Picture> p = assets.picture(picture);
+            p->ensurePixels();
+            const bool wasRefused = p->placeholder;
+            if (wasRefused) {
+                ++refused;
+            } else {
+                ASSERT_NE(p->surface, nullptr);
+                silentNow += !samePixels(p->surface, intactRgba);
+            }
+            if (broken[k].second) {
+                ++cutShort;
+                EXPECT_TRUE(wasRefused) << "cut to " << broken[k].first.size() << " of " << whole.size() << " bytes";
+            }
+        }
+        SDL_FreeSurface(intactRgba);
+    }
+    std::filesystem::remove_all(root);
+    std::printf("broken QOI pictures: %d cases (%d cut short); plain decoding drew %d wrong without a word; now %d "
+                "refused, %d drawn wrong (changed colour values)\n",
+                cases, cutShort, silentBefore, refused, silentNow);
+}
+
+// No picture of the pack comes near the limit of what one file may cost (4096 x 4096 pixels, 64 MiB decoded).
+TEST_F(AssetPack, EveryPictureIsWithinThePixelLimit) {
+    long long largest = 0;
+    for (const auto& e : manifest()) {
+        int w = 0, h = 0;
+        if (endsWith(e.name, ".png") && std::sscanf(e.size.c_str(), "%dx%d", &w, &h) == 2)
+            largest = std::max(largest, static_cast<long long>(w) * h);
+    }
+    EXPECT_GT(largest, 0);
+    EXPECT_LE(largest * 3, engine::kMaxPicturePixels) << "the largest picture has " << largest << " pixels";
+    EXPECT_EQ(engine::kMaxPicturePixels, 4096 * 4096) << "16.8 million pixels, 64 MiB decoded";
+}

@@ -116,7 +116,7 @@ TEST_F(MediaEngine, OversizedPicturesAreRefusedBeforeDecoding) {
     } const cases[] = {
         {"wide.png", engine::kMaxPictureSide + 1, 1, "8193 x 1 pixels, more than 8192 a side"},
         {"tall.png", 1, engine::kMaxPictureSide + 1, "1 x 8193 pixels, more than 8192 a side"},
-        {"area.png", 8000, 8001, "8000 x 8001 pixels, more than 64 million in all"},
+        {"area.png", 4097, 4096, "4097 x 4096 pixels, more than 16777216 in all"},
         {"huge.png", 65535, 65535, "65535 x 65535 pixels, more than 8192 a side"},
     };
     for (const Case& c : cases) claim(c.name, c.w, c.h);
@@ -137,6 +137,42 @@ TEST_F(MediaEngine, OversizedPicturesAreRefusedBeforeDecoding) {
     EXPECT_NE(err.find("\"wideq.png\" could not be loaded (8193 x 1 pixels, more than 8192 a side)"), std::string::npos)
         << err;
     EXPECT_EQ(eng->assets().missing().size(), 6u);
+}
+
+// A QOI file is decoded only when its chunks make exactly its width x height pixels and the end marker follows
+// them; otherwise it is refused with a warning that names it, and shows the placeholder.
+TEST_F(MediaEngine, BrokenQoiPicturesAreRefusedWithANamedWarning) {
+    start();
+    const std::string whole = qoiPicture(8, 4, {255, 0, 0, 255}, {0, 0, 255, 255});   // 32 RGBA chunks of 5 bytes
+    const std::string marker = whole.substr(whole.size() - 8), chunks = whole.substr(14, whole.size() - 22);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* why;
+    } const cases[] = {
+        {"short.png", whole.substr(0, 14 + 5 * 20), "fewer pixels than its 8 x 4"},
+        {"nomarker.png", whole.substr(0, whole.size() - 8), "no end marker after its 8 x 4 pixels"},
+        {"cutmarker.png", whole.substr(0, whole.size() - 1), "no end marker"},
+        {"extra.png", whole.substr(0, whole.size() - 8) + "\xc1" + marker, "no end marker"},   // a run of two more
+        {"longrun.png", whole.substr(0, 14) + chunks.substr(0, 5 * 31) + "\xc3" + marker, "more pixels than its 8 x 4"},
+        {"channels.png", whole.substr(0, 12) + "\x07" + whole.substr(13), "no valid channels"},
+    };
+    for (const Case& c : cases) writeFile(std::string(c.name).replace(std::string(c.name).size() - 4, 4, ".qoi"), c.bytes);
+    writeFile("whole.qoi", whole);
+    ::testing::internal::CaptureStderr();
+    for (const Case& c : cases) {
+        auto picture = eng->assets().picture(c.name);
+        picture->ensurePixels();
+        EXPECT_TRUE(picture->placeholder) << c.name;
+    }
+    auto intact = eng->assets().picture("whole.png");
+    intact->ensurePixels();
+    EXPECT_FALSE(intact->placeholder);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    for (const Case& c : cases)
+        EXPECT_NE(err.find(std::string("\"") + c.name + "\" could not be loaded ("), std::string::npos) << err;
+    for (const Case& c : cases) EXPECT_NE(err.find(c.why), std::string::npos) << c.name << ": " << err;
+    EXPECT_EQ(eng->assets().missing().size(), std::size(cases));
 }
 
 // A picture is asked for by its PNG name and read from the QOI file of that name when there is one (the pack's

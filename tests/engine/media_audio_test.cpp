@@ -4,12 +4,15 @@
 
 #include "engine/assets.h"
 #include "engine/audio.h"
+#include "support/scoped_env.h"
 
 #include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -202,4 +205,66 @@ TEST_F(MediaEngine, MusicDucksUnderVoicesOnlyAndComesBackAfterTheLastOne) {
     audio.stopAllEffects();
     frames(25);
     EXPECT_NEAR(mixerMusicDb(), 0.0, 1e-9);
+}
+
+// An effect on a real device: SDL's disk driver plays into a file what a sound card would get (16-bit stereo at
+// the mixer's rate, in real time). The effect sounds on its own channel at its gain and pan: played at half gain
+// hard left, the left channel carries half its amplitude and the right one nothing.
+TEST_F(MediaEngine, AnEffectReachesARealDeviceAtItsGainAndPan) {
+    start();
+    writeFile("tone.wav", squareWav(0.5, 16000));
+    eng->audio().end();   // the headless engine's decode-only mixer makes way for the device
+    const auto output = dir / "device.raw";
+    const ScopedEnv driver("SDL_AUDIODRIVER", "disk"), file("SDL_DISKAUDIOFILE", output.string());
+    engine::Audio audio(eng->assets(), true, [this] { return director().time(); });
+    ASSERT_TRUE(audio.hasDevice());
+    const int channel = audio.playEffect("tone.wav", false, 1.0f, -1.0f, 0.5f);
+    ASSERT_GE(channel, 0);
+    EXPECT_TRUE(Mix_Playing(channel));
+    EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME / 2);
+    // The device writes as a sound card plays: wait for a second of output, the tone in it (at most 10 s).
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
+    ASSERT_EQ(channels, 2);
+    ASSERT_EQ(format, AUDIO_S16SYS);
+    const std::uintmax_t wanted = static_cast<std::uintmax_t>(rate) * 4;   // a second of frames
+    for (int i = 0; i < 1000 && (!std::filesystem::exists(output) || std::filesystem::file_size(output) < wanted); ++i)
+        SDL_Delay(10);
+    audio.end();
+    std::ifstream in(output, std::ios::binary);
+    std::vector<std::int16_t> samples(wanted / 2);
+    in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(wanted));
+    // The square wave's level is the middle of its loud samples (resampling rings at each edge).
+    std::vector<int> left;
+    int right = 0;
+    for (std::size_t i = 0; i + 1 < samples.size(); i += 2) {
+        if (std::abs(samples[i]) > 1000) left.push_back(std::abs(samples[i]));
+        right = std::max(right, std::abs(static_cast<int>(samples[i + 1])));
+    }
+    ASSERT_GT(left.size(), static_cast<std::size_t>(rate) / 4) << "the tone did not reach the device";
+    std::nth_element(left.begin(), left.begin() + static_cast<long>(left.size() / 2), left.end());
+    EXPECT_NEAR(left[left.size() / 2], 8000, 400) << "half of the tone's amplitude of 16000, on the left";
+    EXPECT_LE(right, 50) << "nothing on the right";
+}
+
+// Where no device opens, the effects are still decoded (a broken one is reported) and recorded, and nothing is
+// played: one warning says so.
+TEST_F(MediaEngine, WithoutADeviceEffectsAreDecodedAndRecordedButNotPlayed) {
+    start();
+    writeFile("tone.wav", squareWav(0.1));
+    writeFile("broken.mp3", std::string(4096, '\x5a'));
+    eng->audio().end();
+    const ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+    ::testing::internal::CaptureStderr();
+    engine::Audio audio(eng->assets(), true, [this] { return director().time(); });
+    EXPECT_FALSE(audio.hasDevice());
+    EXPECT_EQ(audio.playEffect("tone.wav"), -1);
+    audio.playEffect("broken.mp3");
+    audio.playBackgroundMusic("tone.wav", true);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("no audio device"), std::string::npos) << err;
+    EXPECT_EQ(audio.effects().size(), 2u);
+    EXPECT_EQ(audio.music().state, "playing");
+    EXPECT_EQ(eng->assets().missing(), (std::vector<std::string>{"broken.mp3"}));
 }

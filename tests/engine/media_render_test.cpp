@@ -7,6 +7,7 @@
 #include "engine/label.h"
 #include "engine/renderer.h"
 #include "engine/sprite.h"
+#include "support/renderer_choice.h"
 
 namespace {
 constexpr engine::Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255};
@@ -337,4 +338,114 @@ TEST_F(MediaEngine, APictureLimitedToWhatShowsDrawsTheSameFrame) {
             EXPECT_LE(texH, static_cast<int>(win.height) / 2 + 6);
         }
     }
+}
+
+namespace {
+
+// Red rises from left to right and blue from top to bottom, by less than a step a texel: where a part of it
+// shows, any shift or stretch of more than a texel shows as a wrong colour (the software renderer copies a
+// trimmed part on a grid of its own, so the pixels themselves may differ by a texel).
+void writeGradientPicture(const std::filesystem::path& file, int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    for (int y = 0; y < h; ++y) {
+        auto* px = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < w; ++x) {
+            px[4 * x] = static_cast<std::uint8_t>(x * 255 / (w - 1));
+            px[4 * x + 1] = 0;
+            px[4 * x + 2] = static_cast<std::uint8_t>(y * 255 / (h - 1));
+            px[4 * x + 3] = 255;
+        }
+    }
+    ASSERT_EQ(IMG_SavePNG(s, file.c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(s);
+}
+
+// The largest difference of a colour value between two frames, inside (or outside) a rectangle of pixels.
+int worstDifference(SDL_Surface* a, SDL_Surface* b, const SDL_Rect& area, bool inside) {
+    int worst = 0;
+    for (int y = 0; y < a->h; ++y) {
+        const auto* pa = static_cast<const std::uint8_t*>(a->pixels) + y * a->pitch;
+        const auto* pb = static_cast<const std::uint8_t*>(b->pixels) + y * b->pitch;
+        for (int x = 0; x < a->w; ++x) {
+            const bool in = x >= area.x && x < area.x + area.w && y >= area.y && y < area.y + area.h;
+            if (in != inside) continue;
+            for (int i = 0; i < 3; ++i) worst = std::max(worst, std::abs(pa[4 * x + i] - pb[4 * x + i]));
+        }
+    }
+    return worst;
+}
+
+} // namespace
+
+// The software renderer draws only the parts of an upright picture that a later opaque picture leaves showing:
+// around a band that crosses it from edge to edge, each part it keeps shows what the whole picture drawn alone
+// shows there, and the opaque picture shows where it lies.
+TEST_F(MediaEngine, TheSoftwareRendererTrimsAPicturePartlyCoveredByALaterOpaqueOne) {
+    const RendererChoice software("software");
+    start();
+    writeGradientPicture(dir / "assets" / "gradient.png", 600, 300);
+    writePicture("cover.png", 8, 8, kGreen, kGreen);
+    const engine::Vec2 centre{director().winSize().width / 2, director().winSize().height / 2};
+    struct Case {
+        const char* name;
+        engine::Vec2 offset;   // of the cover from the picture's centre
+        engine::Vec2 size;     // of the cover, design units
+    } const cases[] = {
+        {"a band across its height", {-60, 0}, {80, 500}},
+        {"a band across its width", {0, 40}, {900, 60}},
+        {"its right end", {260, 0}, {200, 500}},
+        {"its top and left", {-200, 120}, {400, 200}},
+    };
+    auto* picture = scene->addChild(engine::Sprite::create("gradient.png"));
+    picture->setPosition(centre);
+    frames(1);
+    SDL_Surface* alone = screenshot();
+    ASSERT_NE(alone, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* cover = scene->addChild(engine::Sprite::create("cover.png"));
+        cover->setPosition(centre + c.offset);
+        cover->setScale(c.size.x / 8, c.size.y / 8);
+        frames(1);
+        SDL_Surface* covered = screenshot();
+        ASSERT_NE(covered, nullptr);
+        // The cover's pixels, less a pixel of filtered edge all round.
+        const engine::Vec2 a = view().designToScreen(centre + c.offset - c.size * 0.5f);
+        const engine::Vec2 b = view().designToScreen(centre + c.offset + c.size * 0.5f);
+        const SDL_Rect outer{static_cast<int>(a.x) - 2, static_cast<int>(b.y) - 2, static_cast<int>(b.x - a.x) + 4,
+                             static_cast<int>(a.y - b.y) + 4};
+        const SDL_Rect inner{outer.x + 4, outer.y + 4, outer.w - 8, outer.h - 8};
+        EXPECT_LE(worstDifference(alone, covered, outer, false), 3) << "the picture's parts around the cover";
+        EXPECT_TRUE(sameColor(designPixel(covered, centre + c.offset), kGreen)) << designPixel(covered, centre + c.offset);
+        int notGreen = 0;
+        for (int y = inner.y; y < inner.y + inner.h; ++y)
+            for (int x = inner.x; x < inner.x + inner.w; ++x)
+                notGreen += !sameColor(pixelAt(covered, {static_cast<float>(x), static_cast<float>(y)}), kGreen);
+        EXPECT_EQ(notGreen, 0) << "pixels inside the cover that show something else";
+        cover->removeFromParent();
+    }
+}
+
+// On the software renderer a rotated colour layer waits in a run of triangles; an upright picture drawn after it
+// is copied straight to the frame, so the run must be drawn first, beneath it.
+TEST_F(MediaEngine, ARotatedLayerDrawnBeforeAnUprightPictureLiesBeneathIt) {
+    const RendererChoice software("software");
+    start();
+    writePicture("blue.png", 8, 8, kBlue, kBlue);
+    const engine::Vec2 centre{director().winSize().width / 2, director().winSize().height / 2};
+    auto* turned = scene->addChild(engine::ColorLayer::create(kRed));
+    turned->setContentSize({320, 320});
+    turned->setAnchorPoint({0.5f, 0.5f});
+    turned->setIgnoreAnchorPointForPosition(false);
+    turned->setPosition(centre);
+    turned->setRotation(20);
+    auto* upright = scene->addChild(engine::Sprite::create("blue.png"));
+    upright->setPosition(centre + engine::Vec2{100, 0});
+    upright->setScale(40);
+    frames(1);
+    SDL_Surface* shot = screenshot();
+    ASSERT_NE(shot, nullptr);
+    EXPECT_TRUE(sameColor(designPixel(shot, centre + engine::Vec2{60, 0}), kBlue)) << "the overlap shows the later one";
+    EXPECT_TRUE(sameColor(designPixel(shot, centre + engine::Vec2{-120, 0}), kRed)) << "the layer shows beside it";
 }

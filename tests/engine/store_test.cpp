@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace engine;
@@ -134,8 +135,10 @@ const FileCase kFileCases[] = {
      KeyValueStore::Source::Loaded, true, true, 0, false},
     {"OverTheSizeLimit", [](const fs::path& f) { write(f, paddedMusicOff(KeyValueStore::kMaxFileBytes + 1)); },
      KeyValueStore::Source::Corrupt, false, true, 1, true},
-    {"AFolder", [](const fs::path& f) { fs::create_directory(f); }, KeyValueStore::Source::Unreadable, false, false, 2,
+    {"AFolder", [](const fs::path& f) { fs::create_directory(f); }, KeyValueStore::Source::Unreadable, false, false, 1,
      false},
+    {"AFifo", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }, KeyValueStore::Source::Unreadable,
+     false, false, 1, false},
     {"ReadOnlyFile",
      [](const fs::path& f) {
          write(f, kMusicOff);
@@ -164,9 +167,10 @@ protected:
         fs::permissions(root / "data", fs::perms::owner_all, ec);
         fs::remove_all(root, ec);
     }
-    // The file's bytes, or "<none>" / "<folder>".
+    // The file's bytes, or "<none>" / "<folder>" / "<fifo>" (never opened: it would wait for a writer).
     std::string bytes(const fs::path& f) const {
         if (fs::is_directory(f)) return "<folder>";
+        if (fs::is_fifo(f)) return "<fifo>";
         if (!fs::exists(f)) return "<none>";
         return readAll(f);
     }
@@ -236,8 +240,77 @@ TEST(KeyValueStore, AFileWithoutPermissionsIsNeverOverwritten) {
         EXPECT_FALSE(store.saving());
     }
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(countLines(err), privileged ? 1 : 2) << err;
+    EXPECT_EQ(countLines(err), 1) << err;
     fs::permissions(file, fs::perms::owner_read);
     EXPECT_EQ(readAll(file), kMusicOff);
+    fs::remove_all(root);
+}
+
+// A write that fails half way (the disk is full) or a rename that fails (something else took the file's place
+// meanwhile) leaves what is stored as it was: one warning, no temporary file left behind, and the settings of
+// this run kept in memory.
+TEST(KeyValueStore, AFailedWriteOrRenameLeavesTheStoredFileAsItWas) {
+    const fs::path root = fs::temp_directory_path() / ("sortmatch-store-fail-" + std::to_string(::getpid()));
+    const fs::path file = root / "settings.json";
+    fs::path temp = file;
+    temp += ".tmp";
+    struct Case {
+        const char* name;
+        void (*spoil)(const fs::path& file, const fs::path& temp);   // after the store has read the file
+    } const cases[] = {
+        {"the disk is full", [](const fs::path&, const fs::path& t) { fs::create_symlink("/dev/full", t); }},
+        {"the rename fails",
+         [](const fs::path& f, const fs::path&) {
+             fs::remove(f);
+             fs::create_directories(f / "inside");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root);
+        fs::create_directories(root);
+        write(file, kMusicOff);
+        testing::internal::CaptureStderr();
+        {
+            KeyValueStore store(file);
+            c.spoil(file, temp);
+            const std::string before = fs::is_directory(file) ? "<folder>" : readAll(file);
+            store.setBool("isMusicOn", true);
+            store.setBool("isVoiceOn", false);
+            EXPECT_FALSE(store.saving());
+            EXPECT_TRUE(store.getBool("isMusicOn", false)) << "kept in memory";
+            EXPECT_EQ(fs::is_directory(file) ? "<folder>" : readAll(file), before) << "the stored file as it was";
+        }
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(countLines(err), 1) << err;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(temp))) << "the temporary file is gone";
+    }
+    fs::remove_all(root);
+}
+
+// A value that would make the file larger than a launch reads is refused with a warning: what is stored stays
+// readable, with every setting in it, and smaller changes go on being saved.
+TEST(KeyValueStore, AValueThatWouldMakeTheFileTooLargeIsRefused) {
+    const fs::path root = fs::temp_directory_path() / ("sortmatch-store-large-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    const fs::path file = root / "settings.json";
+    write(file, kMusicOff);
+    testing::internal::CaptureStderr();
+    {
+        KeyValueStore store(file);
+        EXPECT_FALSE(store.setBool(std::string(70'000, 'k'), true));
+        EXPECT_FALSE(store.has(std::string(70'000, 'k')));
+        EXPECT_EQ(readAll(file), kMusicOff);
+        EXPECT_TRUE(store.setBool("isVoiceOn", false));
+        EXPECT_TRUE(store.saving());
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(countLines(err), 1) << err;
+    EXPECT_NE(err.find("70000 characters"), std::string::npos) << err;
+    KeyValueStore next(file);
+    EXPECT_EQ(next.source(), KeyValueStore::Source::Loaded);
+    EXPECT_FALSE(next.getBool("isMusicOn", true));
+    EXPECT_FALSE(next.getBool("isVoiceOn", true));
     fs::remove_all(root);
 }

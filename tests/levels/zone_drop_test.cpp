@@ -107,12 +107,6 @@ protected:
         return best;
     }
 
-    int played(const std::string& file) {
-        int n = 0;
-        for (const auto& e : engine::Engine::get().audio().effects()) n += e.file == file;
-        return n;
-    }
-
     // A fresh scene for the sub-level, after its intro.
     void startPass() {
         director().reset();
@@ -152,9 +146,9 @@ TEST_P(ZoneDropTest, EveryObjectCountsAnywhereInItsZoneAndNotInAnothers) {
 
             if (first) {
                 // In another target's zone: home again, with the cue, and only the right marker lights.
-                const int cues = played(drag::kTryAgainSound);
+                const std::uint64_t cues = effectMark();
                 carry(i, wrongDropPoint(i));
-                EXPECT_EQ(played(drag::kTryAgainSound), cues + 1) << "object " << i;
+                EXPECT_EQ(playedEffectCountSince(cues, drag::kTryAgainSound), 1) << "object " << i;
                 for (std::size_t m = 0; m < g.indications.size(); ++m)
                     EXPECT_EQ(g.indications[m]->isVisible(), !shadowLevel() && m == static_cast<std::size_t>(t - 1))
                         << "object " << i << ", marker " << m;
@@ -170,13 +164,13 @@ TEST_P(ZoneDropTest, EveryObjectCountsAnywhereInItsZoneAndNotInAnothers) {
                 const int underFinger = subLevelZones().targetAt(p - centre() - Vec2{0, drag::kHeldAboveFinger});
                 if (underFinger != 0 && underFinger != t) p.y += drag::kHeldAboveFinger;  // the finger on the probe
             }
-            const int cues = played(drag::kTryAgainSound);
+            const std::uint64_t cues = effectMark();
             carry(i, p);
             for (int f = 0; f < 90 && g.placedCount == placed; ++f) frames(1);
             const Off off = offsetOf(p);
             ASSERT_EQ(g.placedCount, placed + 1)
                 << "object " << i << " (target " << t << ") dropped at (" << off.dx << ", " << off.dy << ")";
-            EXPECT_EQ(played(drag::kTryAgainSound), cues) << "object " << i;
+            EXPECT_EQ(playedEffectCountSince(cues, drag::kTryAgainSound), 0) << "object " << i;
             frames(30);
         }
         EXPECT_EQ(SubLevel, c.sl + 1);
@@ -219,9 +213,10 @@ TEST_P(ZoneDropTest, TheFingerInItsOwnZoneCountsAndInAnothersDoesNot) {
 
         for (const zones::Zone& other : z.zones) {
             if (other.target == t) continue;
-            const int cues = played(drag::kTryAgainSound);
+            const std::uint64_t cues = effectMark();
             carry(i, other.centre() + centre() + above);  // the finger at the other zone's centre
-            EXPECT_EQ(played(drag::kTryAgainSound), cues + 1) << "object " << i << ", finger in zone " << other.target;
+            EXPECT_EQ(playedEffectCountSince(cues, drag::kTryAgainSound), 1)
+                << "object " << i << ", finger in zone " << other.target;
             frames(15);
             ASSERT_EQ(g.placedCount, placed) << "object " << i << ", finger in zone " << other.target;
             ASSERT_TRUE(pickable(i)) << "object " << i;
@@ -230,12 +225,12 @@ TEST_P(ZoneDropTest, TheFingerInItsOwnZoneCountsAndInAnothersDoesNot) {
 
         const std::optional<Vec2> finger = fingerBelowTheEdge(*own);
         ASSERT_TRUE(finger.has_value()) << "target " << t << ": no point of its zone with the picture above it";
-        const int cues = played(drag::kTryAgainSound);
+        const std::uint64_t cues = effectMark();
         carry(i, *finger + centre() + above);
         for (int f = 0; f < 90 && g.placedCount == placed; ++f) frames(1);
         ASSERT_EQ(g.placedCount, placed + 1) << "object " << i << " (target " << t << "), finger at (" << finger->x
                                              << ", " << finger->y << ")";
-        EXPECT_EQ(played(drag::kTryAgainSound), cues) << "object " << i;
+        EXPECT_EQ(playedEffectCountSince(cues, drag::kTryAgainSound), 0) << "object " << i;
         frames(30);
     }
     EXPECT_EQ(SubLevel, GetParam().sl + 1);

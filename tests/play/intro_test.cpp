@@ -104,3 +104,29 @@ TEST_F(IntroTest, AfterTheIntroTheBackButtonAndTheBackKeyOpenTheQuitConfirmation
 }
 
 } // namespace
+
+// In every sub-level the hand shows a move that works: the first object dropped where the hand's path ends
+// (the point it shows lies kHandBelowPoint above the hand) is placed. In 2.1 that is the object's own target,
+// not the first one; in the shadow sub-levels its shadow.
+TEST_F(IntroTest, TheHandShowsAMoveThatPlacesTheFirstObjectInEverySubLevel) {
+    for (int ml = 1; ml <= 8; ++ml) {
+        for (int sl = 1; sl <= levels::subLevelCount(ml); ++sl) {
+            SCOPED_TRACE(testing::Message() << ml << "." << sl);
+            director().reset();
+            GamePlay* g = start(ml, sl);
+            skipIntro();
+            const engine::Vec2 from = g->handSprite->position();
+            engine::Vec2 farthest = from;
+            for (int f = 0; f < 120; ++f) {   // the hand's move takes 1.4 s from the end of the intro
+                frames(1);
+                const engine::Vec2 at = g->handSprite->position();
+                if (std::hypot(at.x - from.x, at.y - from.y) > std::hypot(farthest.x - from.x, farthest.y - from.y))
+                    farthest = at;
+            }
+            ASSERT_GT(std::hypot(farthest.x - from.x, farthest.y - from.y), 1.0f) << "the hand does not move";
+            dropAt(*g, 0, {farthest.x, farthest.y + 80});
+            for (int guard = 0; g->placedCount == 0 && guard < 120; ++guard) frames(1);
+            EXPECT_EQ(g->placedCount, 1) << "dropped at (" << farthest.x << ", " << farthest.y + 80 << ")";
+        }
+    }
+}

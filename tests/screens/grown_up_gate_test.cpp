@@ -12,6 +12,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <random>
@@ -346,3 +347,52 @@ TEST_F(KioskTest, OutsideKioskModeTheCloseIsLeftToTheWindow) {
 }
 
 } // namespace
+
+// The panel tells the grown-up what to do, above the digits it names, both on the panel.
+TEST_F(GateTest, ThePanelAsksTheGrownUpToTapTheNamedNumbers) {
+    tap(showLevelSelect());
+    frames(1);
+    ASSERT_NE(gate(), nullptr);
+    const engine::Label* ask = nullptr;
+    for (const engine::Node* child : gate()->children())
+        if (const auto* label = dynamic_cast<const engine::Label*>(child); label && label != gate()->codeLabel)
+            ask = label;
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(ask->string(), "Grown-ups, tap these numbers:");
+    const engine::Rect panel = gate()->panelSprite->worldBoundingBox();
+    for (const engine::Label* label : {ask, static_cast<const engine::Label*>(gate()->codeLabel)}) {
+        EXPECT_TRUE(label->isVisible()) << label->string();
+        EXPECT_TRUE(panel.containsPoint(label->worldPosition())) << label->string();
+    }
+    EXPECT_GT(ask->worldPosition().y, gate()->codeLabel->worldPosition().y) << "the instruction above the digits";
+}
+
+// Two touches in the frame in which the gate closes: the one that passes it and another right after. The gate
+// acts once (the more-apps page once), and the second touch reaches only what shows once the gate has gone (in
+// the level select a level button lies under the key, and it starts that level).
+TEST_F(GateTest, ATouchInTheFrameTheGateClosesDoesNotReachTheClosedGate) {
+    for (const Asker& asker : kAskers) {
+        SCOPED_TRACE(asker.name);
+        const engine::Vec2 more = (this->*asker.show)();
+        const std::size_t ads = adCalls().size();
+        tap(more);
+        frames(1);
+        ASSERT_NE(gate(), nullptr);
+        const std::array<int, GrownUpGate::kDigits> code = gate()->code();
+        tap(keyPoint(code[0]));
+        tap(keyPoint(code[1]));
+        const engine::Vec2 last = keyPoint(code[2]);
+        director().touchBegan(last);
+        director().touchEnded(last);
+        director().touchBegan(last);
+        director().touchEnded(last);
+        frames(2);
+        EXPECT_FALSE(GrownUpGate::isShowing());
+        const std::vector<std::string> calls = adCallsSince(ads);
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls[0], "showMoreApps");
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "showMoreApps"), 1) << "the gate acted once";
+        director().reset();
+        ads::clearCallLog();
+    }
+}

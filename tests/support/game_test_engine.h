@@ -41,10 +41,23 @@ public:
     }
 };
 
-// How many times the effect file has been played since the engine started.
+// How many times the effect file has been played since the engine started (the log keeps the last
+// engine::kRecentLogEntries effects: a long test counts from a mark instead).
 inline int playedEffectCount(const std::string& file) {
     int n = 0;
     for (const auto& e : engine::Engine::get().audio().effects()) n += e.file == file;
+    return n;
+}
+
+// The number of effects played so far: a mark for playedEffectCountSince.
+inline std::uint64_t effectMark() { return engine::Engine::get().audio().effects().total(); }
+
+// How many times the effect file has been played since the mark (at most the log's last entries back).
+inline int playedEffectCountSince(std::uint64_t mark, const std::string& file) {
+    const auto& effects = engine::Engine::get().audio().effects();
+    const std::uint64_t first = effects.total() - effects.size();   // the number of the oldest entry kept
+    int n = 0;
+    for (std::size_t i = 0; i < effects.size(); ++i) n += first + i >= mark && effects[i].file == file;
     return n;
 }
 

@@ -324,7 +324,8 @@ try {
   await frames(0);
   const upright = await inPage(() => getComputedStyle(document.getElementById('turn')).display);
   check(upright === 'flex', `upright, the turn picture shows (${upright})`);
-  const behind = await dump();
+  // The page pauses on the media query's change event, which the browser sends with its next rendering step.
+  const behind = await waitForDump('the game paused behind the turn picture', (d) => d.audio.music.state !== 'playing');
   check(behind.audio.music.state !== 'playing', `the game is paused behind it (music ${behind.audio.music.state})`);
   await page.screenshot({ path: path.join(outDir, 'portrait.png') });
   await page.setViewportSize(viewport);
