@@ -3,11 +3,12 @@
 # nlohmann-json's headers) for WebAssembly with emscripten, from Debian's own source packages, once, into a
 # cache outside the clone:
 #
-#   web/deps.sh            prints the install prefix (building it first if the cache has none)
+#   browser/deps.sh        prints the install prefix (building it first if the cache has none)
 #
-# The cache folder is keyed by the emscripten version, the source package versions and this script, so a
-# fresh clone on the same machine reuses it and any change of either builds a new one. Nothing of the system's
-# apt set-up changes: the source entries live in a private sources list and package lists inside the cache.
+# The cache folder is keyed by the emscripten version, the source package versions and this script's commands
+# (not its comment lines), so a fresh clone on the same machine reuses it and any change of either builds a new
+# one. Nothing of the system's apt set-up changes: the source entries live in a private sources list and package
+# lists inside the cache.
 # SORTMATCH_WEB_CACHE moves the cache (default: ~/.cache/sortmatch-web); SORTMATCH_JOBS sets the jobs.
 set -euo pipefail
 
@@ -25,7 +26,7 @@ debian_source_setup "$CACHE/apt"
 emcc_version="$(emcc --version | head -1 | sed 's/.* \([0-9][0-9.]*\) .*/\1/')"
 key="emcc-$emcc_version"
 for p in "${SOURCE_PACKAGES[@]}"; do key+=" $p-$(debian_source_version "$p")"; done
-key="$(printf '%s %s' "$key" "$(sha256sum "${BASH_SOURCE[0]}" | cut -c1-16)" | sha256sum | cut -c1-16)"
+key="$(printf '%s %s' "$key" "$(sed '/^[[:space:]]*#/d' "${BASH_SOURCE[0]}" | sha256sum | cut -c1-16)" | sha256sum | cut -c1-16)"
 PREFIX="$CACHE/$key/prefix"
 if [[ -f "$PREFIX/.complete" ]]; then
   echo "$PREFIX"
