@@ -27,6 +27,7 @@ namespace {
 
 struct Shape {
     int w, h;
+    std::string name() const { return std::to_string(w) + "x" + std::to_string(h); }
 };
 
 constexpr Shape kShapes[] = {{2048, 1536}, {2160, 1440}, {1920, 1200}, {1920, 1080},
@@ -68,6 +69,12 @@ struct Case {
 
 class LevelScreensTest : public LevelFixture, public ::testing::WithParamInterface<Case> {
 protected:
+    // The case's sub-level on a fresh screen of the given shape, past its intro.
+    void startOnShape(const Shape& shape) {
+        restart(shape.w, shape.h);
+        start(GetParam().ml, GetParam().sl);
+        skipIntro();
+    }
     engine::Rect screen() const {
         const engine::Size w = engine::Engine::get().director().winSize();
         return {{0, 0}, w};
@@ -127,11 +134,8 @@ protected:
 TEST_P(LevelScreensTest, RestingObjectsStayInTheFieldOnEveryShape) {
     const Case c = GetParam();
     for (const Shape& shape : kShapes) {
-        const std::string name = std::to_string(shape.w) + "x" + std::to_string(shape.h);
-        SCOPED_TRACE(name);
-        restart(shape.w, shape.h);
-        start(c.ml, c.sl);
-        skipIntro();
+        SCOPED_TRACE(shape.name());
+        startOnShape(shape);
         checkResting("after set-up");
         // Every target zone (the outline the child drops into) is on the screen, up to the margin it is grown
         // by for a small hand (at most kZoneMargin; the margin may run past a 16:9 screen's edge).
@@ -173,11 +177,8 @@ TEST_P(LevelScreensTest, RestingObjectsStayInTheFieldOnEveryShape) {
 TEST_P(LevelScreensTest, NoTargetLiesUnderAFrameButtonOnEveryShape) {
     const Case c = GetParam();
     for (const Shape& shape : kShapes) {
-        const std::string name = std::to_string(shape.w) + "x" + std::to_string(shape.h);
-        SCOPED_TRACE(name);
-        restart(shape.w, shape.h);
-        start(c.ml, c.sl);
-        skipIntro();
+        SCOPED_TRACE(shape.name());
+        startOnShape(shape);
         frames(60);  // panels and shadows that slide or grow in have come to rest
         const std::vector<engine::Rect> buttons = frameButtons();
         ASSERT_EQ(buttons.size(), 2u);
@@ -262,7 +263,7 @@ std::vector<Uint32> column(const SDL_Surface& s, int x) {
 TEST_F(BackgroundEdgesTest, UpperPictureReachesBothEdgesOnEveryShape) {
     for (const Shape& shape : kShapes) {
         for (int ml = 1; ml <= 8; ++ml) {
-            SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h) + " ML" + std::to_string(ml));
+            SCOPED_TRACE(shape.name() + " ML" + std::to_string(ml));
             restart(shape.w, shape.h);
             start(ml, 1);
             const std::string picture = levels::backgroundPicture({ml, 1});
@@ -326,7 +327,7 @@ TEST_F(FrameEdgesTest, StripsShowWholeWavesClearOfTheButtonsAndThePandaIsWhole) 
                              }}};
     for (const Shape& shape : kShapes) {
         for (const Maker& maker : makers) {
-            SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h) + " " + maker.name);
+            SCOPED_TRACE(shape.name() + " " + maker.name);
             restart(shape.w, shape.h);
             std::unique_ptr<engine::Scene> made = maker.make();
             ASSERT_NE(made, nullptr);
@@ -396,7 +397,7 @@ class QuitConfirmationScreensTest : public LevelFixture {};
 // The confirmation's panel and its three buttons are wholly on every screen shape.
 TEST_F(QuitConfirmationScreensTest, ButtonsOnEveryShape) {
     for (const Shape& shape : kShapes) {
-        SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
+        SCOPED_TRACE(shape.name());
         restart(shape.w, shape.h);
         MainLevel = 1;
         SubLevel = 1;
