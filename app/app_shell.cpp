@@ -29,10 +29,10 @@ int liveShells = 0;
 
 } // namespace
 
-AppShell::AppShell() { ++liveShells; }
+AppShell::AppShell() : Application(engine::Engine::get()) { ++liveShells; }
 
 AppShell::~AppShell() {
-    // Audio goes down before the application base does.
+    // Audio goes down before the application base does. A run that failed may have lost its engine first.
     if (engine::Engine::exists()) engine::Engine::get().audio().end();
     --liveShells;
 }
@@ -59,8 +59,8 @@ bool AppShell::applicationDidFinishLaunching() {
     ads::initialiseAtLaunch();
 
     // 2. The view: reuse the director's, create one otherwise.
-    engine::Director& director = engine::Engine::get().director();
-    if (!director.view()) director.setView(engine::View::create("Demo"));
+    engine::Director& director = engine().director();
+    if (!director.view()) director.setView(engine::View::create(engine(), "Demo"));
     engine::View& view = *director.view();
 
     // 3. No on-screen frame statistics (F3 shows them for a developer, in the game's font).
@@ -79,13 +79,13 @@ bool AppShell::applicationDidFinishLaunching() {
     view.setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::ShowField16x9);
 
     // 7. The first scene.
-    std::unique_ptr<engine::Scene> first = firstScene_ ? firstScene_() : SplashScreen::create();
+    std::unique_ptr<engine::Scene> first = firstScene_ ? firstScene_(engine()) : SplashScreen::create(engine());
     director.runWithScene(std::move(first));
     return true;
 }
 
 void AppShell::applicationDidEnterBackground() {
-    engine::Engine& eng = engine::Engine::get();
+    engine::Engine& eng = engine();
     // The touch in progress will not end here: its listeners hear a cancel now, before the frames stop.
     eng.director().cancelTouch();
     eng.director().stopAnimation();
@@ -94,7 +94,7 @@ void AppShell::applicationDidEnterBackground() {
 }
 
 void AppShell::applicationWillEnterForeground() {
-    engine::Engine& eng = engine::Engine::get();
+    engine::Engine& eng = engine();
     eng.director().startAnimation();
     eng.audio().resumeBackgroundMusic();
     eng.audio().resumeAllEffects();

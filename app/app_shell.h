@@ -3,7 +3,7 @@
 // the app goes to the background and comes back.
 //
 //   engine::Engine eng(config);            // the engine context must exist before launch
-//   appEntryHook(nullptr);                 // logs "D/main: appEntryHook" and creates the AppShell
+//   appEntryHook(nullptr);                 // logs "D/main: appEntryHook" and creates the AppShell on that engine
 //   AppShell& app = *appShell();
 //   app.initGLContextAttrs();
 //   app.applicationDidFinishLaunching();   // ads, view "Demo", 1/60 s, isBigScreen, 1920 x 1220 (16:9 field), splash
@@ -25,8 +25,9 @@ class Scene;
 
 class AppShell : public engine::Application {
 public:
-    using SceneFactory = std::function<std::unique_ptr<engine::Scene>()>;
+    using SceneFactory = std::function<std::unique_ptr<engine::Scene>(engine::Engine& engine)>;
 
+    // The shell of the running engine (Engine::get()): the one the program made before its entry hook.
     AppShell();
     ~AppShell() override;
     AppShell(const AppShell&) = delete;

@@ -235,8 +235,8 @@ void launchGame(const CommandLine& options) {
     if (options.start) {
         MainLevel = options.startMain;
         SubLevel = options.startSub;
-        app.setFirstScene([id = levels::SubLevelId{options.startMain, options.startSub}] {
-            return std::unique_ptr<engine::Scene>(GamePlay::create(id));
+        app.setFirstScene([id = levels::SubLevelId{options.startMain, options.startSub}](engine::Engine& engine) {
+            return std::unique_ptr<engine::Scene>(GamePlay::create(engine, id));
         });
     }
     app.initGLContextAttrs();

@@ -152,11 +152,11 @@ public:
         cfg.dataDir = assetDir() / "data";
         eng_ = std::make_unique<engine::Engine>(cfg);
         engine::Director& director = eng_->director();
-        director.setView(engine::View::create("Bench"));
+        director.setView(engine::View::create(engine::Engine::get(), "Bench"));
         director.view()->setDesignResolutionSize(1920, kDesignH, engine::ResolutionPolicy::FixedHeight);
-        auto scene = std::make_unique<engine::Scene>();
+        auto scene = std::make_unique<engine::Scene>(engine::Engine::get());
         for (const Layout& l : layout(n, director.winSize().width)) {
-            auto* s = scene->addChild(engine::Sprite::create(pictureName(l.picture, size)));
+            auto* s = scene->addChild(engine::Sprite::create(engine::Engine::get().assets(), pictureName(l.picture, size)));
             s->setPosition({l.x, l.y});
             if (motion == Turn) {
                 s->setRotation(l.angle);

@@ -255,8 +255,8 @@ void measurePixels(bool print, const char* onlySub = nullptr) {
             std::sscanf(onlySub, "%d.%d", &only.startMain, &only.startSub);
             MainLevel = only.startMain;
             SubLevel = only.startSub;
-            app.setFirstScene([id = levels::SubLevelId{only.startMain, only.startSub}] {
-                return std::unique_ptr<engine::Scene>(GamePlay::create(id));
+            app.setFirstScene([id = levels::SubLevelId{only.startMain, only.startSub}](engine::Engine& engine) {
+                return std::unique_ptr<engine::Scene>(GamePlay::create(engine, id));
             });
         }
         app.initGLContextAttrs();

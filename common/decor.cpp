@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/node.h"
+#include "engine/scene.h"
 #include "engine/sprite.h"
 
 #include <algorithm>
@@ -14,26 +15,26 @@
 
 namespace decor {
 
-BackgroundPair addDoubleBackground(engine::Node& parent, const std::string& picture, engine::Size winSize,
-                                   int zOrder) {
+BackgroundPair addDoubleBackground(engine::Node& parent, engine::Assets& assets, const std::string& picture,
+                                   engine::Size winSize, int zOrder) {
     const engine::Vec2 centre{winSize.width / 2, winSize.height / 2};
     BackgroundPair pair;
-    pair.stretched = parent.addChild(engine::Sprite::create(picture), zOrder);
+    pair.stretched = parent.addChild(engine::Sprite::create(assets, picture), zOrder);
     pair.stretched->setPosition(centre);
     pair.stretched->setScaleX(1.2f);
-    pair.plain = parent.addChild(engine::Sprite::create(picture), zOrder);
+    pair.plain = parent.addChild(engine::Sprite::create(assets, picture), zOrder);
     pair.plain->setPosition(centre);
     return pair;
 }
 
-StripPair addDecorationStrips(engine::Node& parent, engine::Size winSize, int zOrder) {
+StripPair addDecorationStrips(engine::Node& parent, engine::Assets& assets, engine::Size winSize, int zOrder) {
     const float w = winSize.width;
     const float midY = winSize.height / 2;
     StripPair strips;
-    strips.left = parent.addChild(engine::Sprite::create(kStripPicture), zOrder);
+    strips.left = parent.addChild(engine::Sprite::create(assets, kStripPicture), zOrder);
     strips.left->setPosition({-160, midY});
     strips.left->keepToScreenEdges(engine::ScreenEdge::Left);
-    strips.right = parent.addChild(engine::Sprite::create(kStripPicture), zOrder);
+    strips.right = parent.addChild(engine::Sprite::create(assets, kStripPicture), zOrder);
     strips.right->setFlippedX(true);
     strips.right->setPosition({w + 160, midY});
     strips.right->keepToScreenEdges(engine::ScreenEdge::Right);
@@ -51,15 +52,15 @@ StripPair addDecorationStrips(engine::Node& parent, engine::Size winSize, int zO
     return strips;
 }
 
-void addScenery(engine::Node& parent, const std::string& picture, engine::Size winSize) {
-    addDoubleBackground(parent, picture, winSize);
-    addDecorationStrips(parent, winSize);
+void addScenery(engine::Node& parent, engine::Assets& assets, const std::string& picture, engine::Size winSize) {
+    addDoubleBackground(parent, assets, picture, winSize);
+    addDecorationStrips(parent, assets, winSize);
 }
 
-engine::Size openScreen(engine::Node& scene, int screen, const std::string& background) {
+engine::Size openScreen(engine::Scene& scene, int screen, const std::string& background) {
     CurScreen = screen;
-    const engine::Size winSize = engine::Engine::get().director().winSize();
-    addScenery(scene, background, winSize);
+    const engine::Size winSize = scene.engine().director().winSize();
+    addScenery(scene, scene.assets(), background, winSize);
     return winSize;
 }
 

@@ -1,10 +1,10 @@
 // Scenery shared by the title, level select, play and quit confirmation scenes, the opening those scenes
 // share, the game's font, the listeners of the title and the level select, and those of the dialog layers.
 //
-//   std::unique_ptr<HelloWorld> HelloWorld::create() { return decor::createInitialised<HelloWorld>(); }
+//   std::unique_ptr<HelloWorld> HelloWorld::create(engine::Engine& e) { return decor::createInitialised<HelloWorld>(e); }
 //   winSize = decor::openScreen(*this, kTitleScreen, "mainBg.png");   // first thing in init()
-//   decor::addDoubleBackground(*this, "mainBg.png", winSize);
-//   decor::addDecorationStrips(*this, winSize);
+//   decor::addDoubleBackground(*this, assets(), "mainBg.png", winSize);
+//   decor::addDecorationStrips(*this, assets(), winSize);
 //   decor::addMenuSceneListeners(*this, [this](const engine::KeyEvent& key) { onKeyReleased(key); });
 //   decor::addDialogListeners(*this, [this](const engine::Touch& t) { return onTouchBegan(t); },
 //                             [this](const engine::KeyEvent& key) { onKeyReleased(key); });
@@ -30,7 +30,10 @@
 #include <utility>
 
 namespace engine {
+class Assets;
+class Engine;
 class Node;
+class Scene;
 class Sprite;
 struct KeyEvent;
 struct Touch;
@@ -49,10 +52,10 @@ inline constexpr int kStripWaves = 18;
 // The one font of every text the game shows.
 inline constexpr const char* kFont = "Comic_Book.ttf";
 
-// A new scene of type S set up by its init(args...); null when init fails.
+// A new scene of type S for the engine, set up by its init(args...); null when init fails.
 template <class S, class... Args>
-std::unique_ptr<S> createInitialised(Args&&... args) {
-    auto scene = std::make_unique<S>();
+std::unique_ptr<S> createInitialised(engine::Engine& engine, Args&&... args) {
+    auto scene = std::make_unique<S>(engine);
     if (!scene->init(std::forward<Args>(args)...)) return nullptr;
     return scene;
 }
@@ -67,16 +70,16 @@ struct StripPair {
     engine::Sprite* right = nullptr;  // mirrored horizontally
 };
 
-BackgroundPair addDoubleBackground(engine::Node& parent, const std::string& picture, engine::Size winSize,
-                                   int zOrder = 0);
-StripPair addDecorationStrips(engine::Node& parent, engine::Size winSize, int zOrder = 0);
+BackgroundPair addDoubleBackground(engine::Node& parent, engine::Assets& assets, const std::string& picture,
+                                   engine::Size winSize, int zOrder = 0);
+StripPair addDecorationStrips(engine::Node& parent, engine::Assets& assets, engine::Size winSize, int zOrder = 0);
 
 // The scenery of a screen: the double background of `picture`, then the decoration strips, at z-order 0.
-void addScenery(engine::Node& parent, const std::string& picture, engine::Size winSize);
+void addScenery(engine::Node& parent, engine::Assets& assets, const std::string& picture, engine::Size winSize);
 
 // The opening of the title, the level select and the play scene: CurScreen = screen, then the scenery of
-// `background` at the director's window size, which it returns.
-engine::Size openScreen(engine::Node& scene, int screen, const std::string& background);
+// `background` at the window size of the scene's director, which it returns.
+engine::Size openScreen(engine::Scene& scene, int screen, const std::string& background);
 
 // The listeners of the title and the level select: a touch listener that claims every touch and ignores its
 // moves and end, and a key listener that hands each key release to `onKeyReleased`.

@@ -14,11 +14,11 @@
 
 namespace engine {
 
-Application::Application() = default;
+Application::Application(Engine& engine) : engine_(&engine) {}
 Application::~Application() = default;
 
 bool Application::handleEvent(const SDL_Event& e) {
-    Director& director = Engine::get().director();
+    Director& director = engine_->director();
     View* view = director.view();
     if (view && view->handleWindowEvent(e)) return true;
     auto toDesign = [&director](int x, int y) {
@@ -124,8 +124,8 @@ bool Application::handleEvent(const SDL_Event& e) {
 }
 
 Application::FrameEnd Application::runFrame(const FrameHooks& hooks) {
-    Director& director = Engine::get().director();
-    Platform& platform = Engine::get().platform();
+    Director& director = engine_->director();
+    Platform& platform = engine_->platform();
     // A stop signal closes the app as its window's close would.
     if (director.isEnding() || stopSignal()) return FrameEnd::Closed;
     if (!pacing_) {
@@ -146,7 +146,7 @@ Application::FrameEnd Application::runFrame(const FrameHooks& hooks) {
     if (platform.drawsFrames() && view && director.isAnimating() && !director.isEnding()) {
         director.drawFrame(view->renderer());  // a stopped loop draws nothing
         view->present();
-        Engine::get().assets().framePresented();
+        engine_->assets().framePresented();
     }
     if (hooks.frameEnded) hooks.frameEnded();
     pacing_->waitForNextFrame();
@@ -155,7 +155,7 @@ Application::FrameEnd Application::runFrame(const FrameHooks& hooks) {
 
 void Application::runFrames(FrameHooks hooks, std::function<void(bool closed)> finished) {
     auto end = std::make_shared<FrameEnd>(FrameEnd::Next);
-    Engine::get().platform().driveFrames(
+    engine_->platform().driveFrames(
         [this, hooks = std::move(hooks), end] {
             *end = runFrame(hooks);
             return *end == FrameEnd::Next;

@@ -2,6 +2,7 @@
 // program's frames: one frame is runFrame, and runFrames has the platform drive it (engine/platform.h).
 //
 //   class AppShell : public engine::Application { bool applicationDidFinishLaunching() override; ... };
+//   AppShell app(engine);     // the engine whose director, platform and assets the frames run on
 //   app.initGLContextAttrs();  app.applicationDidFinishLaunching();
 //   app.runFrames({.beforeFrame = ..., .afterStep = ...}, [](bool closed) { ... });   // the app's own hooks
 //
@@ -27,11 +28,12 @@ union SDL_Event;
 
 namespace engine {
 
+class Engine;
 class FramePacing;
 
 class Application {
 public:
-    Application();
+    explicit Application(Engine& engine);
     virtual ~Application();
     virtual void initGLContextAttrs() {}
     virtual bool applicationDidFinishLaunching() = 0;
@@ -62,7 +64,11 @@ public:
     // The frame clock starts counting afresh (the frames stood still, e.g. on a hidden page).
     void restartFrameClock();
 
+protected:
+    Engine& engine() const { return *engine_; }
+
 private:
+    Engine* engine_;
     std::unique_ptr<FramePacing> pacing_;
     bool mouseDown_ = false;
     bool fingerDown_ = false;

@@ -1,10 +1,10 @@
 // Assets: finds files by bare name in the asset folder, decodes pictures once and shares them while they are in
 // use, and records what is missing.
 //
-//   auto pic = Engine::get().assets().picture("hand.png");   // never null: a placeholder when missing
+//   auto pic = engine.assets().picture("hand.png");          // never null: a placeholder when missing
 //   pic->width; pic->height; pic->placeholder;
-//   Engine::get().assets().pathOf("gameBgm.mp3");            // empty when the file does not exist
-//   Engine::get().assets().releaseUnused();                  // at a scene change: drops pictures nobody holds
+//   engine.assets().pathOf("gameBgm.mp3");                   // empty when the file does not exist
+//   engine.assets().releaseUnused();                         // at a scene change: drops pictures nobody holds
 //
 // Pictures are named by PNG names ("hand.png"). The pack ships them as QOI, the same pixels in a format that
 // decodes three to four times quicker: the file for "hand.png" is "hand.qoi" when there is one, else "hand.png"

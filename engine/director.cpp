@@ -101,7 +101,7 @@ void drawTree(Renderer& renderer, Node& node, const Affine& parentWorld, float p
 
 } // namespace
 
-Director::Director() : impl_(std::make_unique<Impl>()) {}
+Director::Director(Assets& assets) : assets_(&assets), impl_(std::make_unique<Impl>()) {}
 
 Director::~Director() { reset(); }
 
@@ -462,7 +462,7 @@ void Director::drawStats(Renderer& renderer) {
     std::snprintf(text, sizeof text, "%.1f fps  %.1f ms  %d quads", m.smoothedMs > 0 ? 1000.0 / m.smoothedMs : 0.0,
                   m.smoothedMs, renderer.quadsThisFrame());
     if (!m.statsLabel) {
-        m.statsLabel = Label::create(text, statsFont_, 28, {}, HAlign::Left, VAlign::Bottom);
+        m.statsLabel = Label::create(*assets_, text, statsFont_, 28, {}, HAlign::Left, VAlign::Bottom);
         m.statsLabel->setAnchorPoint({0, 0});
         m.statsLabel->setPosition({12, 12});
         m.statsLabel->enableOutline({0, 0, 0, 255}, 2);

@@ -1,11 +1,11 @@
 // Director: the scene stack, the frame clock and input dispatch.
 //
-//   Director& d = Engine::get().director();
-//   d.setView(View::create("Demo"));
+//   Director& d = engine.director();
+//   d.setView(View::create(engine, "Demo"));
 //   d.view()->setDesignResolutionSize(1920, 1220, ResolutionPolicy::ShowField16x9);
-//   d.runWithScene(SplashScreen::create());
-//   d.replaceScene(HelloWorld::create());            // takes effect between frames
-//   d.replaceSceneWithFade(MainMenu::create(), 0.5); // fade to black and back over 0.5 s
+//   d.runWithScene(SplashScreen::create(engine));
+//   d.replaceScene(HelloWorld::create(engine));      // takes effect between frames
+//   d.replaceSceneWithFade(MainMenu::create(engine), 0.5); // fade to black and back over 0.5 s
 //   d.pushScene(confirm); d.popScene();
 //   d.stepFrame();                                   // one frame of animationInterval(): input, update, changes
 //
@@ -37,13 +37,15 @@
 
 namespace engine {
 
+class Assets;
 class Scene;
 class View;
 class Renderer;
 
 class Director {
 public:
-    Director();
+    // The assets are those of its engine; the frame statistics' font is one of them.
+    explicit Director(Assets& assets);
     ~Director();
 
     View* view() const { return view_.get(); }
@@ -145,6 +147,7 @@ private:
     static void collectUpdateOrder(Node* node, std::vector<Node*>& out);
     void deliverInput();
 
+    Assets* assets_;
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::unique_ptr<View> view_;

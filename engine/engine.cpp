@@ -57,7 +57,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     assets_ = std::make_unique<Assets>(config_.assetRoot, config_.strictAssets);
     assets_->setDecodeAhead(platform_->decodesAhead() && config_.decodeAhead);
     store_ = std::make_unique<KeyValueStore>(dataDir / "settings.json");
-    director_ = std::make_unique<Director>();
+    director_ = std::make_unique<Director>(*assets_);
     audio_ = std::make_unique<Audio>(*assets_, platform_->hasAudioDevice(),
                                      [this] { return director_ ? director_->time() : 0.0; });
     director_->setFrameEndHook([this] { audio_->update(); });

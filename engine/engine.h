@@ -1,11 +1,14 @@
 // Engine: the one context object that owns the platform, the director, assets, audio, store and the cosmetic
-// random generator. Exactly one exists at a time; Engine::get() reaches it. Tests make a fresh one per case.
+// random generator. Exactly one exists at a time. The engine hands itself, or the one service needed, to what it
+// runs: scenes are made for an engine (Scene::engine()), nodes are handed the assets they draw from, the
+// Application and the View their engine. Engine::get() is for the program that made the engine, at its top,
+// never for the engine's own parts. Tests make a fresh one per case.
 //
 //   engine::EngineConfig cfg;
 //   cfg.headless = true;  cfg.frameWidth = 1920;  cfg.frameHeight = 1080;
 //   cfg.assetRoot = "build/assets";  cfg.dataDir = tmpDir;
 //   engine::Engine eng(cfg);
-//   eng.director().setView(engine::View::create("Demo"));
+//   eng.director().setView(engine::View::create(eng, "Demo"));
 //
 // Headless: no window, no audio device and no pictures decoded ahead (they decode when first drawn); the offscreen frame has the frame size and time advances only when
 // someone calls stepFrame(). SDL is started here (its core and SDL_image) and shut down in the destructor; the

@@ -1,7 +1,6 @@
 #include "engine/label.h"
 
 #include "engine/assets.h"
-#include "engine/engine.h"
 #include "engine/renderer.h"
 
 #include <SDL.h>
@@ -138,8 +137,8 @@ void blendOver(SDL_Surface* dst, SDL_Surface* src, int dx, int dy) {
 
 } // namespace
 
-Label::Label(std::string text, std::string font, float size, Size box, HAlign h, VAlign v)
-    : text_(std::move(text)), font_(std::move(font)), size_(size), box_(box), hAlign_(h), vAlign_(v) {
+Label::Label(Assets& assets, std::string text, std::string font, float size, Size box, HAlign h, VAlign v)
+    : assets_(&assets), text_(std::move(text)), font_(std::move(font)), size_(size), box_(box), hAlign_(h), vAlign_(v) {
     setAnchorPoint({0.5f, 0.5f});
     layout();
 }
@@ -184,9 +183,8 @@ void Label::layout() {
     const bool boxed = box_.width > 0 && box_.height > 0;
     if (boxed) setContentSize(box_);
     else setContentSize({});
-    if (!Engine::exists()) return;
 
-    Assets& assets = Engine::get().assets();
+    Assets& assets = *assets_;
     const int points = std::isfinite(size_) ? static_cast<int>(std::clamp(std::round(size_), 1.0f, kMaxFontPoints)) : 1;
     TTF_Font* font = nullptr;
     if (!assets.exists(font_)) {

@@ -1,10 +1,10 @@
 // Label: text in a TrueType font, rendered once per change and drawn like a picture.
 //
-//   auto l = Label::create("Level Completed", "Font.ttf", 160);
+//   auto l = Label::create(scene.assets(), "Level Completed", "Font.ttf", 160);
 //   l->setTextColor({255, 140, 0, 255});
 //   l->enableBold();
 //   l->enableOutline({255, 255, 255, 255}, 6);
-//   auto box = Label::create(text, "Font.ttf", 35, {400, 200}, HAlign::Center, VAlign::Center);
+//   auto box = Label::create(scene.assets(), text, "Font.ttf", 35, {400, 200}, HAlign::Center, VAlign::Center);
 //
 // With a text box the content size is the box and the text wraps inside it; without one the content size is
 // the rendered text's extent. Anchor (0.5, 0.5). A font that cannot be loaded is reported once like a missing
@@ -21,16 +21,18 @@ namespace engine {
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Center, Bottom };
 
+class Assets;
 struct RenderedText;
 
 class Label : public Node {
 public:
-    Label(std::string text, std::string font, float size, Size box = {}, HAlign h = HAlign::Center,
+    // The font is an asset of these assets, which the label keeps (they outlive every scene) for its re-renders.
+    Label(Assets& assets, std::string text, std::string font, float size, Size box = {}, HAlign h = HAlign::Center,
           VAlign v = VAlign::Center);
     ~Label() override;
-    static std::unique_ptr<Label> create(std::string text, std::string font, float size, Size box = {},
-                                         HAlign h = HAlign::Center, VAlign v = VAlign::Center) {
-        return std::make_unique<Label>(std::move(text), std::move(font), size, box, h, v);
+    static std::unique_ptr<Label> create(Assets& assets, std::string text, std::string font, float size,
+                                         Size box = {}, HAlign h = HAlign::Center, VAlign v = VAlign::Center) {
+        return std::make_unique<Label>(assets, std::move(text), std::move(font), size, box, h, v);
     }
 
     void setString(std::string text);
@@ -48,6 +50,7 @@ public:
 private:
     void layout();  // re-renders and updates the content size
 
+    Assets* assets_;
     std::string text_, font_;
     float size_;
     Size box_;

@@ -2,7 +2,6 @@
 #include "engine/menu.h"
 
 #include "engine/assets.h"
-#include "engine/engine.h"
 #include "engine/renderer.h"
 #include "engine/state_dump.h"
 
@@ -10,24 +9,24 @@ namespace engine {
 
 namespace {
 
-std::shared_ptr<Picture> loadPicture(const std::string& name) {
-    if (name.empty() || !Engine::exists()) return nullptr;
-    return Engine::get().assets().picture(name);
-}
-
 Affine translation(float x, float y) { return {1, 0, 0, 1, x, y}; }
 
 } // namespace
 
 // --- MenuItemImage ------------------------------------------------------------------------------------------
 
-MenuItemImage::MenuItemImage(const std::string& normal, const std::string& pressed, Callback callback)
-    : normalName_(normal), pressedName_(pressed.empty() ? normal : pressed), callback_(std::move(callback)) {
+MenuItemImage::MenuItemImage(Assets& assets, const std::string& normal, const std::string& pressed,
+                             Callback callback)
+    : assets_(&assets), normalName_(normal), pressedName_(pressed.empty() ? normal : pressed), callback_(std::move(callback)) {
     setAnchorPoint({0.5f, 0.5f});
     setCascadeOpacity(true);
     normal_ = loadPicture(normalName_);
     pressed_ = pressedName_ == normalName_ ? normal_ : loadPicture(pressedName_);
     if (normal_) setContentSize({static_cast<float>(normal_->width), static_cast<float>(normal_->height)});
+}
+
+std::shared_ptr<Picture> MenuItemImage::loadPicture(const std::string& name) const {
+    return name.empty() ? nullptr : assets_->picture(name);
 }
 
 void MenuItemImage::setEnabled(bool on) {
@@ -85,7 +84,7 @@ void MenuItemImage::describe(nlohmann::json& out, const DumpContext&) const {
 
 // --- Menu ---------------------------------------------------------------------------------------------------
 
-Menu::Menu() {
+Menu::Menu(const Scene& scene) : Layer(scene) {
     setPosition({0, 0});
     setCascadeOpacity(true);
     TouchListener listener;

@@ -1,7 +1,8 @@
 // Menu of image buttons. A button fires when a touch that began on it ends on it.
 //
-//   auto menu = Menu::create();
-//   auto* back = menu->addChild(MenuItemImage::create("next.png", "next.png", [this](Node* b) { onBack(b); }));
+//   auto menu = Menu::create(*scene);
+//   auto* back = menu->addChild(
+//       MenuItemImage::create(scene->assets(), "next.png", "next.png", [this](Node* b) { onBack(b); }));
 //   back->setPressedScale(0.9f);    // the pressed picture is drawn at 0.9 while the finger is on the button
 //   back->setPosition({120, 1010});
 //   scene->addChild(std::move(menu), 101);
@@ -20,15 +21,16 @@
 
 namespace engine {
 
+class Assets;
 struct Picture;
 
 class MenuItemImage : public Node {
 public:
     using Callback = std::function<void(Node* sender)>;
-    MenuItemImage(const std::string& normal, const std::string& pressed, Callback callback);
-    static std::unique_ptr<MenuItemImage> create(const std::string& normal, const std::string& pressed,
-                                                 Callback callback) {
-        return std::make_unique<MenuItemImage>(normal, pressed, std::move(callback));
+    MenuItemImage(Assets& assets, const std::string& normal, const std::string& pressed, Callback callback);
+    static std::unique_ptr<MenuItemImage> create(Assets& assets, const std::string& normal,
+                                                 const std::string& pressed, Callback callback) {
+        return std::make_unique<MenuItemImage>(assets, normal, pressed, std::move(callback));
     }
 
     void setPressedScale(float s) { pressedScale_ = s; }
@@ -48,6 +50,9 @@ public:
     void describe(nlohmann::json& out, const DumpContext& ctx) const override;
 
 private:
+    std::shared_ptr<Picture> loadPicture(const std::string& name) const;
+
+    Assets* assets_;
     std::string normalName_, pressedName_;
     std::shared_ptr<Picture> normal_, pressed_;
     float pressedScale_ = 1.0f;
@@ -58,8 +63,8 @@ private:
 
 class Menu : public Layer {
 public:
-    Menu();
-    static std::unique_ptr<Menu> create() { return std::make_unique<Menu>(); }
+    explicit Menu(const Scene& scene);
+    static std::unique_ptr<Menu> create(const Scene& scene) { return std::make_unique<Menu>(scene); }
     void setEnabled(bool on) { enabled_ = on; }
     bool isEnabled() const { return enabled_; }
     const char* typeName() const override { return "Menu"; }

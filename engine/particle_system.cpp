@@ -3,6 +3,7 @@
 #include "engine/assets.h"
 #include "engine/engine.h"
 #include "engine/renderer.h"
+#include "engine/scene.h"
 
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
@@ -120,9 +121,8 @@ bool parseDescription(const std::filesystem::path& path, ParticleDescription& d,
 }
 
 // Parsed descriptions by file path, shared for the whole process (null when the file was unusable).
-std::shared_ptr<const ParticleDescription> loadDescription(const std::string& name) {
+std::shared_ptr<const ParticleDescription> loadDescription(Assets& assets, const std::string& name) {
     static std::unordered_map<std::string, std::shared_ptr<const ParticleDescription>> cache;
-    Assets& assets = Engine::get().assets();
     std::filesystem::path path = assets.pathOf(name);
     if (path.empty()) return nullptr;
     auto it = cache.find(path.string());
@@ -157,12 +157,12 @@ struct ParticleSystem::State {
     bool removed = false;
 };
 
-ParticleSystem::ParticleSystem(const std::string& plist) : file_(plist), state_(std::make_unique<State>()) {
+ParticleSystem::ParticleSystem(Assets& assets, const std::string& plist)
+    : file_(plist), state_(std::make_unique<State>()) {
     wantFrameUpdates();
-    if (!Engine::exists()) return;
-    state_->desc = loadDescription(plist);
+    state_->desc = loadDescription(assets, plist);
     if (!state_->desc) return;
-    state_->picture = Engine::get().assets().picture(state_->desc->texture);
+    state_->picture = assets.picture(state_->desc->texture);
     state_->particles.reserve(static_cast<std::size_t>(state_->desc->maxParticles));
     state_->active = true;
 }
@@ -197,8 +197,9 @@ void ParticleSystem::frameUpdate(double dt) {
         ++i;
     }
 
-    if (s.active) {
-        std::mt19937& rng = Engine::get().cosmeticRandom();
+    // The director updates only the nodes of its running scene; an emitter outside any scene emits nothing.
+    if (const Scene* root = scene(); s.active && root) {
+        std::mt19937& rng = root->engine().cosmeticRandom();
         std::uniform_real_distribution<float> spread(-1.0f, 1.0f);
         auto vary = [&](double base, double var) { return static_cast<float>(base + var * spread(rng)); };
         const double rate = d.emissionRate;

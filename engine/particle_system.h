@@ -1,9 +1,10 @@
 // ParticleSystem: an emitter described by a ".plist" file (format below), drawn as textured quads.
 //
-//   auto* fx = scene->addChild(ParticleSystem::create("eventComplete.plist"), 110);
+//   auto* fx = scene->addChild(ParticleSystem::create(scene->assets(), "eventComplete.plist"), 110);
 //   fx->setPosition(target);      // emits from its position; particles live in the parent's space
 //
-// Particles draw from the engine's cosmetic random generator, never from rand(), so an effect never changes
+// The description and its picture come from the assets it is made with. Particles draw from the cosmetic
+// random generator of the engine its scene runs in, never from rand(), so an effect never changes
 // the game's own random draws. A finished emitter (duration over, last particle dead) removes itself when the
 // description says autoRemoveOnFinish (the default).
 //
@@ -34,14 +35,15 @@ namespace engine {
 inline constexpr int kMaxParticles = 10000;
 inline constexpr double kMaxParticleValue = 1e6;
 
+class Assets;
 struct ParticleDescription;
 
 class ParticleSystem : public Node {
 public:
-    explicit ParticleSystem(const std::string& plist);
+    ParticleSystem(Assets& assets, const std::string& plist);
     ~ParticleSystem() override;
-    static std::unique_ptr<ParticleSystem> create(const std::string& plist) {
-        return std::make_unique<ParticleSystem>(plist);
+    static std::unique_ptr<ParticleSystem> create(Assets& assets, const std::string& plist) {
+        return std::make_unique<ParticleSystem>(assets, plist);
     }
 
     const std::string& file() const { return file_; }

@@ -38,6 +38,7 @@ union SDL_Event;
 namespace engine {
 
 struct EngineConfig;
+class Assets;
 class Director;
 class View;
 
@@ -64,7 +65,7 @@ public:
     virtual Rect windowBounds() const { return {}; }
     virtual Rect displayBounds() const { return {}; }
     // After each present of a frame (what can wait until the first frame is on screen waits for this).
-    virtual void framePresented() {}
+    virtual void framePresented(const Assets& /*assets*/) {}
 };
 
 // The frame clock of one run: whether a frame is due, how far each frame moves the director, and the wait to the

@@ -75,9 +75,9 @@ public:
     }
 
     // The icon is decoded and set once the first frame is on screen, so that it does not delay that frame.
-    void framePresented() override {
-        if (iconName_.empty() || !Engine::exists()) return;
-        const std::filesystem::path file = Engine::get().assets().fileOf(iconName_);
+    void framePresented(const Assets& assets) override {
+        if (iconName_.empty()) return;
+        const std::filesystem::path file = assets.fileOf(iconName_);
         if (SDL_Surface* icon = file.empty() ? nullptr : IMG_Load(file.string().c_str())) {
             SDL_SetWindowIcon(window_, icon);
             SDL_FreeSurface(icon);

@@ -9,31 +9,35 @@ namespace engine {
 
 namespace {
 
-Size currentWinSize() { return Engine::exists() ? Engine::get().director().winSize() : Size{}; }
+Size windowSizeOf(Engine& engine) { return engine.director().winSize(); }
 
 // Full-window containers: positioned by their bottom-left corner, scaled and turned about their centre.
-void makeFullWindow(Node& node) {
+void makeFullWindow(Node& node, Engine& engine) {
     node.setIgnoreAnchorPointForPosition(true);
     node.setAnchorPoint({0.5f, 0.5f});
-    node.setContentSize(currentWinSize());
+    node.setContentSize(windowSizeOf(engine));
 }
 
 } // namespace
 
-Scene::Scene() {
-    makeFullWindow(*this);
+Scene::Scene(Engine& engine) : engine_(&engine) {
+    makeFullWindow(*this, engine);
     layoutSize_ = contentSize();
 }
 
+Assets& Scene::assets() const { return engine_->assets(); }
+
 Vec2 Scene::screenOffset() const {
-    const Size now = currentWinSize();
+    const Size now = windowSizeOf(*engine_);
     if (now.width <= 0 || now.height <= 0) return {};
     return {(now.width - layoutSize_.width) / 2, (now.height - layoutSize_.height) / 2};
 }
 
-Layer::Layer() { makeFullWindow(*this); }
+Layer::Layer(const Scene& scene) { makeFullWindow(*this, scene.engine()); }
 
-ColorLayer::ColorLayer(Color4B color) : color_{color.r, color.g, color.b} { setOpacity(color.a); }
+ColorLayer::ColorLayer(const Scene& scene, Color4B color) : Layer(scene), color_{color.r, color.g, color.b} {
+    setOpacity(color.a);
+}
 
 void ColorLayer::draw(Renderer& renderer, const Affine& world, float opacity) {
     const auto alpha = static_cast<std::uint8_t>(opacity < 0 ? 0 : opacity > 255 ? 255 : opacity + 0.5f);

@@ -1,7 +1,11 @@
 // Scene, Layer and ColorLayer: the roots and full-window containers of the scene graph.
 //
-//   auto scene = std::make_unique<MyScene>();      // derive from Scene; the director takes ownership
-//   auto* dim = scene->addChild(ColorLayer::create({0, 0, 0, 180}), 150);
+//   auto scene = std::make_unique<MyScene>(engine);      // derive from Scene; the director takes ownership
+//   auto* dim = scene->addChild(ColorLayer::create(*scene, {0, 0, 0, 180}), 150);
+//   scene->addChild(Sprite::create(scene->assets(), "panda.png"));
+//
+// A scene is made for one engine and reaches its services through it (engine(), assets()); the nodes made for
+// it are handed what they need by whoever makes them.
 //
 // An overlay scene (setOverlay(true)), pushed over another, is drawn over the scenes beneath it, which stand
 // still as any scene under a pushed one does; it suits a dialog that should leave what it asks about in view.
@@ -12,7 +16,8 @@
 // its laid-out place; touches reach it in its own coordinates all the same (Director::windowToScene), and
 // nodes that keep to an edge of the screen follow that edge (Node::keepToScreenEdges).
 //
-// A Layer covers the window (content size = the director's window size, position = its bottom-left corner,
+// A Layer covers the window (content size = the window size of its scene's director when it is made, position = its
+// bottom-left corner,
 // scale and rotation about its centre). A ColorLayer fills that rectangle with its colour, and the whole
 // screen while its rectangle is its scene's (a full-window layer, also after the screen changed shape); its
 // opacity is its colour's alpha and does not fade its children.
@@ -22,10 +27,16 @@
 
 namespace engine {
 
+class Assets;
+class Engine;
+
 class Scene : public Node {
 public:
-    Scene();
+    explicit Scene(Engine& engine);
     const char* typeName() const override { return "Scene"; }
+
+    Engine& engine() const { return *engine_; }
+    Assets& assets() const;
 
     // When on, the director draws the scene beneath this one first (and, if that one is an overlay too, the
     // one beneath it). Off by default: a pushed scene hides what it covers.
@@ -39,21 +50,24 @@ public:
     Vec2 screenOffset() const;
 
 private:
+    Engine* engine_;
     bool overlay_ = false;
     Size layoutSize_;
 };
 
 class Layer : public Node {
 public:
-    Layer();
-    static std::unique_ptr<Layer> create() { return std::make_unique<Layer>(); }
+    explicit Layer(const Scene& scene);
+    static std::unique_ptr<Layer> create(const Scene& scene) { return std::make_unique<Layer>(scene); }
     const char* typeName() const override { return "Layer"; }
 };
 
 class ColorLayer : public Layer {
 public:
-    explicit ColorLayer(Color4B color);
-    static std::unique_ptr<ColorLayer> create(Color4B color) { return std::make_unique<ColorLayer>(color); }
+    ColorLayer(const Scene& scene, Color4B color);
+    static std::unique_ptr<ColorLayer> create(const Scene& scene, Color4B color) {
+        return std::make_unique<ColorLayer>(scene, color);
+    }
     void setColor(Color3B c) { color_ = c; }
     Color3B color() const { return color_; }
     void draw(Renderer& renderer, const Affine& world, float opacity) override;

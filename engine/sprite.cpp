@@ -1,7 +1,6 @@
 #include "engine/sprite.h"
 
 #include "engine/assets.h"
-#include "engine/engine.h"
 #include "engine/renderer.h"
 
 #include <nlohmann/json.hpp>
@@ -11,14 +10,14 @@
 
 namespace engine {
 
-Sprite::Sprite(const std::string& picture) {
+Sprite::Sprite(Assets& assets, const std::string& picture) : assets_(&assets) {
     setAnchorPoint({0.5f, 0.5f});
     setTexture(picture);
 }
 
 void Sprite::setTexture(const std::string& picture) {
     pictureName_ = picture;
-    picture_ = Engine::exists() ? Engine::get().assets().picture(picture) : nullptr;
+    picture_ = assets_->picture(picture);
     if (picture_)
         setContentSize({static_cast<float>(picture_->width), static_cast<float>(picture_->height)});
 }

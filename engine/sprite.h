@@ -1,10 +1,11 @@
 // Sprite: a picture file drawn at its pixel size (1 pixel = 1 design unit) times the node's scale.
 //
-//   auto s = Sprite::create("panda.png");   // anchor (0.5, 0.5); content size = picture size
+//   auto s = Sprite::create(scene.assets(), "panda.png");   // anchor (0.5, 0.5); content size = picture size
 //   s->setFlippedX(true);                   // mirrored horizontally about its centre
 //   s->setTexture("soundoff.png");          // swap the picture; the content size follows
 //   s->showOnlyWithin({{0, 0}, winSize});   // a picture larger than the screen: its texture holds what shows
 //
+// The sprite keeps the assets it was made from (they outlive every scene) for later swaps of its picture.
 // A picture that cannot be loaded gives a visible placeholder (a magenta checkerboard of 100 x 100) and one
 // warning naming the file (recorded as a missing asset; an error with strict assets). The game goes on.
 #pragma once
@@ -16,12 +17,15 @@
 
 namespace engine {
 
+class Assets;
 struct Picture;
 
 class Sprite : public Node {
 public:
-    explicit Sprite(const std::string& picture);
-    static std::unique_ptr<Sprite> create(const std::string& picture) { return std::make_unique<Sprite>(picture); }
+    Sprite(Assets& assets, const std::string& picture);
+    static std::unique_ptr<Sprite> create(Assets& assets, const std::string& picture) {
+        return std::make_unique<Sprite>(assets, picture);
+    }
 
     void setTexture(const std::string& picture);
     const std::string& picture() const { return pictureName_; }
@@ -40,6 +44,7 @@ public:
     void describe(nlohmann::json& out, const DumpContext& ctx) const override;
 
 private:
+    Assets* assets_;
     std::string pictureName_;
     std::shared_ptr<Picture> picture_;
     bool flippedX_ = false;

@@ -21,14 +21,12 @@ SurfaceAttributes gAttributes;
 void View::setSurfaceAttributes(const SurfaceAttributes& attrs) { gAttributes = attrs; }
 const SurfaceAttributes& View::surfaceAttributes() { return gAttributes; }
 
-std::unique_ptr<View> View::create(const std::string& title) {
-    const EngineConfig cfg = Engine::exists() ? Engine::get().config() : EngineConfig{};
-    std::unique_ptr<Platform> ownPlatform;  // a view made before any engine: the default config's platform
-    if (!Engine::exists()) ownPlatform = Platform::create(cfg);
-    Platform& platform = ownPlatform ? *ownPlatform : Engine::get().platform();
+std::unique_ptr<View> View::create(Engine& engine, const std::string& title) {
+    const EngineConfig& cfg = engine.config();
     std::unique_ptr<View> v(new View());
     v->title_ = title;
-    v->surface_ = platform.openSurface(title, cfg);
+    v->assets_ = &engine.assets();
+    v->surface_ = engine.platform().openSurface(title, cfg);
     if (!v->surface_) return nullptr;
     // The window is the size it opened at. It may not take the size asked for: a fullscreen one has its
     // display's, a phone's the whole surface the activity has, whatever the config said.
@@ -200,7 +198,7 @@ bool View::saveScreenshot(const std::filesystem::path& file) {
 void View::present() {
     if (renderer_) renderer_->flush();
     if (sdlRenderer_) SDL_RenderPresent(sdlRenderer_);
-    surface_->framePresented();
+    surface_->framePresented(*assets_);
 }
 
 } // namespace engine

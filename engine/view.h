@@ -1,7 +1,7 @@
 // View: the platform's window (or the offscreen frame when headless), its renderer and the design resolution.
 //
 //   View::setSurfaceAttributes({8, 8, 8, 8, 24, 8, 0});    // before the view exists
-//   auto view = View::create("Demo");                      // window or offscreen, per the engine config
+//   auto view = View::create(engine, "Demo");              // window or offscreen, per the engine's config
 //   view->setDesignResolutionSize(1920, 1220, ResolutionPolicy::ShowField16x9);
 //   view->visibleSize();                                   // 2169 x 1220 on 1920 x 1080, 2169 x 1627 on 2048 x 1536
 //
@@ -30,6 +30,8 @@ union SDL_Event;
 
 namespace engine {
 
+class Assets;
+class Engine;
 class Renderer;
 class Surface;
 
@@ -49,7 +51,8 @@ public:
     // Creates the platform's surface (engine/platform.h: a window, or an offscreen frame when the engine is
     // headless) of the configured frame size. Returns null, with an error on stderr, when no window can be
     // opened (no display: use headless). The surface picks the renderer, of the config's kind.
-    static std::unique_ptr<View> create(const std::string& title);
+    // Opened on the engine's platform as its config says; the assets are the engine's (for the window's icon).
+    static std::unique_ptr<View> create(Engine& engine, const std::string& title);
     ~View();
 
     const std::string& title() const { return title_; }
@@ -106,6 +109,7 @@ private:
     void updateMapping();
     Size pixelsOf(Size windowSize) const;
     std::string title_;
+    const Assets* assets_ = nullptr;
     ResolutionPolicy policy_ = ResolutionPolicy::FixedHeight;
     bool ruled_ = false;        // a design resolution was set
     bool fullscreenLocked_ = false;

@@ -22,7 +22,7 @@ void appendObjectRows(PlayField& scene, std::span<const ObjectRow> rows) {
 }
 
 engine::Sprite* addDragObject(PlayField& scene, const std::string& picture, int z, int tag, int n) {
-    auto* object = scene.addChild(engine::Sprite::create(picture), z);
+    auto* object = scene.addChild(engine::Sprite::create(scene.assets(), picture), z);
     const std::size_t index = scene.dragObjects.size();
     scene.dragObjects.push_back(object);
     if (index < scene.startPositions.size()) object->setPosition(scene.startPositions[index]);
@@ -32,7 +32,7 @@ engine::Sprite* addDragObject(PlayField& scene, const std::string& picture, int 
 }
 
 engine::Sprite* addDecor(PlayField& scene, const std::string& picture, Offset offset, int z) {
-    auto* decor = scene.addChild(engine::Sprite::create(picture), z);
+    auto* decor = scene.addChild(engine::Sprite::create(scene.assets(), picture), z);
     decor->setPosition(at(scene, offset));
     return decor;
 }

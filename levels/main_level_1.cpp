@@ -167,7 +167,7 @@ void buildHoles(PlayField& g, const SubLevelLayout& layout) {
 
     for (const HoleRow& r : layout.objects) {
         const std::string picture = levels::pictureName(layout.pictures[r.set - 1], g.mainLevel, r.n);
-        auto* object = g.addChild(engine::Sprite::create(picture));
+        auto* object = g.addChild(engine::Sprite::create(g.assets(), picture));
         g.dragObjects.push_back(object);
         object->setPosition(g.startPositions[r.index]);
         object->setTag(r.tag);

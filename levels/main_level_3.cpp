@@ -142,7 +142,7 @@ void levels::buildFruitShadows(PlayField& g) {
         for (int n = 1; n <= s.count; ++n) {
             levels::addDragObject(g, levels::pictureName(s.format, g.mainLevel, n), g.slotZOrders[s.tag - 1][n - 1],
                                   s.tag, n - 1);
-            auto* shadow = g.addChild(engine::Sprite::create(levels::pictureName(s.shadowFormat, g.mainLevel, n)), 0);
+            auto* shadow = g.addChild(engine::Sprite::create(g.assets(), levels::pictureName(s.shadowFormat, g.mainLevel, n)), 0);
             shadow->setPosition(g.slotPositions[s.tag - 1][n - 1]);
             shadow->setScale(0);
             g.shadowSprites.push_back(shadow);

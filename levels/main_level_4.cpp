@@ -80,7 +80,7 @@ void buildObjects(PlayField& g, std::span<const ObjectRow> rows, const SetPictur
         auto* object = levels::addDragObject(g, levels::pictureName(p.object, g.mainLevel, r.n), 1, r.set, r.n - 1);
         object->setScale(g.slotScales[r.set - 1][r.n - 1]);
         if (p.shadow) {
-            auto* shadow = g.addChild(engine::Sprite::create(levels::pictureName(p.shadow, g.mainLevel, r.n)), 0);
+            auto* shadow = g.addChild(engine::Sprite::create(g.assets(), levels::pictureName(p.shadow, g.mainLevel, r.n)), 0);
             g.shadowSprites.push_back(shadow);
             shadow->setPosition(g.slotPositions[r.set - 1][r.n - 1]);
         }

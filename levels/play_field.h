@@ -30,6 +30,8 @@ class Sprite;
 
 class PlayField : public engine::Scene {
 public:
+    using engine::Scene::Scene;
+
     // --- State (in declaration order; GamePlay's own follows) --------------------------------------------
     // The scene's own sub-level, as it was created for.
     int mainLevel = 0;

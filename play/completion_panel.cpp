@@ -37,46 +37,44 @@ int starsFor(int elapsedMinutes) {
     return 1;
 }
 
-engine::Director& director() { return engine::Engine::get().director(); }
-
 } // namespace
 
 void GamePlay::createLevelComplete() {
     using namespace engine;
     const Vec2 C = centre();
 
-    levelCompleteLayer = addChild(ColorLayer::create(kPanelColour), 150);
+    levelCompleteLayer = addChild(ColorLayer::create(*this, kPanelColour), 150);
     levelCompleteLayer->setVisible(false);
     levelCompleteLayer->setScale(kPanelScale);
 
-    auto* panel = levelCompleteLayer->addChild(Sprite::create("levelPanel.png"));
+    auto* panel = levelCompleteLayer->addChild(Sprite::create(assets(), "levelPanel.png"));
     panel->setPosition(C);
 
-    auto* heading = levelCompleteLayer->addChild(Sprite::create("completed_text.png"));
+    auto* heading = levelCompleteLayer->addChild(Sprite::create(assets(), "completed_text.png"));
     heading->setPosition(C + Vec2{0, 200});
     heading->runAction(repeatForever(sequence(scaleTo(0.5, 0.9f), scaleTo(0.5, 1.0f))));
 
-    starShadow = levelCompleteLayer->addChild(Sprite::create("levelStarShadow.png"));
+    starShadow = levelCompleteLayer->addChild(Sprite::create(assets(), "levelStarShadow.png"));
     starShadow->setPosition(C + Vec2{0, 50});
 
     for (int i = 0; i < 3; ++i) {
-        stars[i] = levelCompleteLayer->addChild(Sprite::create("levelStars_" + std::to_string(i + 1) + ".png"));
+        stars[i] = levelCompleteLayer->addChild(Sprite::create(assets(), "levelStars_" + std::to_string(i + 1) + ".png"));
         stars[i]->setPosition(C + Vec2{kStarPlaces[i].dx, kStarPlaces[i].dy});
         stars[i]->setVisible(false);
     }
 
-    auto menu = Menu::create();
+    auto menu = Menu::create(*this);
     auto* toMenu = menu->addChild(
-        MenuItemImage::create("btnMenu.png", "btnMenu.png", [this](Node* b) { btnPanelMenuCallBack(b); }));
+        MenuItemImage::create(assets(), "btnMenu.png", "btnMenu.png", [this](Node* b) { btnPanelMenuCallBack(b); }));
     toMenu->setPressedScale(0.9f);
     toMenu->setPosition(C + Vec2{-120, -170});
     auto* retry = menu->addChild(
-        MenuItemImage::create("btnRetry.png", "btnRetry.png", [this](Node* b) { btnRetryCallBack(b); }));
+        MenuItemImage::create(assets(), "btnRetry.png", "btnRetry.png", [this](Node* b) { btnRetryCallBack(b); }));
     retry->setPressedScale(0.9f);
     retry->setPosition(C + Vec2{0, -150});
     retry->setScale(1.2f);
     nextButton = menu->addChild(
-        MenuItemImage::create("btnNext.png", "btnNext.png", [this](Node* b) { btnNextCallBack(b); }));
+        MenuItemImage::create(assets(), "btnNext.png", "btnNext.png", [this](Node* b) { btnNextCallBack(b); }));
     nextButton->setPressedScale(0.9f);
     nextButton->setPosition(C + Vec2{120, -170});
     menu->setPosition({0, 0});
@@ -113,27 +111,27 @@ void GamePlay::btnMenuCallBack(engine::Node*) {
     if (isFinishing()) return;
     playSFX(kClickSound);
     releaseHeldObject();
-    director().pushScene(LevelBackScreen::createScene());
+    engine().director().pushScene(LevelBackScreen::createScene(engine()));
 }
 
 // The panel's Menu button: the only way to the level select once Next is dimmed after a main level's last
 // sub-level, so it leaves like the quit confirmation's Yes does.
 void GamePlay::btnPanelMenuCallBack(engine::Node*) {
     playSFX(kClickSound);
-    director().replaceSceneStack(MainMenu::create(), 0.5);
+    engine().director().replaceSceneStack(MainMenu::create(engine()), 0.5);
 }
 
 void GamePlay::btnRetryCallBack(engine::Node*) {
     CustomClass::ShowAdmobFullScreen();
     playSFX(kClickSound);
     reportProgress({mainLevel, subLevel});
-    director().replaceScene(GamePlay::create({mainLevel, subLevel}));
+    engine().director().replaceScene(GamePlay::create(engine(), {mainLevel, subLevel}));
 }
 
 void GamePlay::btnNextCallBack(engine::Node*) {
     CustomClass::ShowAdmobFullScreen();
     playSFX(kClickSound);
-    director().replaceScene(GamePlay::create({mainLevel, subLevel + 1}));
+    engine().director().replaceScene(GamePlay::create(engine(), {mainLevel, subLevel + 1}));
 }
 
 void GamePlay::onKeyReleased(const engine::KeyEvent& key) {
@@ -142,5 +140,5 @@ void GamePlay::onKeyReleased(const engine::KeyEvent& key) {
     if (isFinishing()) return;
     playSFX(kClickSound);
     releaseHeldObject();  // the touch's end would go to the confirmation, not here
-    director().pushScene(LevelBackScreen::createScene());
+    engine().director().pushScene(LevelBackScreen::createScene(engine()));
 }

@@ -82,7 +82,7 @@ void GamePlay::onTouchEnded(const engine::Touch& touch) {
         ++correctDrops;
         const engine::Vec2 landing = shadow ? shadowSprites[p]->position() : target;
         object->setPosition(landing);
-        auto* sparkle = addChild(engine::ParticleSystem::create("eventComplete.plist"), drag::kSparkleZOrder);
+        auto* sparkle = addChild(engine::ParticleSystem::create(assets(), "eventComplete.plist"), drag::kSparkleZOrder);
         sparkle->setPosition(landing);
         playVocal(t);
 

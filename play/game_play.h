@@ -4,7 +4,7 @@
 // reached, and Retry its own, to the progress listener (linkLevelSelect makes that the process-wide
 // MainLevel and SubLevel, which the level select and the state dump read).
 //
-//   director.replaceScene(GamePlay::create({2, 3}));
+//   director.replaceScene(GamePlay::create(engine, {2, 3}));
 //
 // The state the level builders lay out, the drag-object conventions and the builders are PlayField's
 // (levels/play_field.h); GamePlay's own state follows it in declaration order.
@@ -31,7 +31,8 @@ class GamePlay : public PlayField {
 public:
     // Builds the scene for sub-level `id`; null when set-up fails. An id without a row builds a scene with
     // no content (background, intro and panel only).
-    static std::unique_ptr<GamePlay> create(levels::SubLevelId id);
+    static std::unique_ptr<GamePlay> create(engine::Engine& engine, levels::SubLevelId id);
+    using PlayField::PlayField;
     // Lets the level select's buttons build play scenes (the level select cannot name this scene), and has
     // the sub-level a scene reports as reached written to MainLevel and SubLevel.
     static void linkLevelSelect();

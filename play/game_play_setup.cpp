@@ -39,10 +39,13 @@ constexpr engine::Color4B kInstructionColour{70, 40, 20, 255};
 
 } // namespace
 
-std::unique_ptr<GamePlay> GamePlay::create(levels::SubLevelId id) { return decor::createInitialised<GamePlay>(id); }
+std::unique_ptr<GamePlay> GamePlay::create(engine::Engine& engine, levels::SubLevelId id) {
+    return decor::createInitialised<GamePlay>(engine, id);
+}
 
 void GamePlay::linkLevelSelect() {
-    MainMenu::setPlaySceneFactory([](int ml) -> std::unique_ptr<engine::Scene> { return create({ml, 1}); });
+    MainMenu::setPlaySceneFactory(
+        [](engine::Engine& engine, int ml) -> std::unique_ptr<engine::Scene> { return create(engine, {ml, 1}); });
     setProgressListener([](levels::SubLevelId reached) {
         MainLevel = reached.main;
         SubLevel = reached.sub;
@@ -72,16 +75,16 @@ bool GamePlay::init(levels::SubLevelId id) {
     const Vec2 C = centre();
 
     // 5. The intro overlay.
-    dimLayer = addChild(ColorLayer::create(kDimColour), 150);
+    dimLayer = addChild(ColorLayer::create(*this, kDimColour), 150);
     dimLayer->setVisible(false);
 
     // 6. Panda.
-    auto* panda = dimLayer->addChild(Sprite::create("panda.png"));
+    auto* panda = dimLayer->addChild(Sprite::create(assets(), "panda.png"));
     panda->setPosition({W + 680, H / 2 - 210});
     panda->runAction(sequence(delay(0.8), easeBackOut(moveTo(0.5, {W / 2 + 580, H / 2 - 210}))));
 
     // 7. Chat bubble; it speaks the instruction once it has popped up.
-    auto* bubble = dimLayer->addChild(Sprite::create("chatBubble.png"));
+    auto* bubble = dimLayer->addChild(Sprite::create(assets(), "chatBubble.png"));
     bubble->setFlippedX(true);
     bubble->setAnchorPoint({0.85f, 0});
     bubble->setPosition({W / 2 + 350, H / 2 - 100});
@@ -91,7 +94,7 @@ bool GamePlay::init(levels::SubLevelId id) {
 
     // 8. Instruction sentence inside the bubble.
     const Size bubbleSize = bubble->contentSize();
-    auto label = Label::create(spec->instruction, decor::kFont, 35, {bubbleSize.width - 80, bubbleSize.height - 100},
+    auto label = Label::create(assets(), spec->instruction, decor::kFont, 35, {bubbleSize.width - 80, bubbleSize.height - 100},
                                HAlign::Center, VAlign::Center);
     label->enableBold();
     label->setTextColor(kInstructionColour);
@@ -105,7 +108,7 @@ bool GamePlay::init(levels::SubLevelId id) {
     if (zones::outlined()) addChild(ZoneOutline::create(*this), ZoneOutline::kZOrder);
 
     // 10. Tutorial hand, invisible until handAction.
-    handSprite = addChild(Sprite::create("hand.png"), 150);
+    handSprite = addChild(Sprite::create(assets(), "hand.png"), 150);
     handSprite->setPosition(C);
     handSprite->setOpacity(0);
 
@@ -118,14 +121,14 @@ bool GamePlay::init(levels::SubLevelId id) {
     createLevelComplete();
 
     // 13. The frame's buttons.
-    auto menu = Menu::create();
-    auto* back = menu->addChild(MenuItemImage::create("next.png", "next.png", [this](Node* b) { btnMenuCallBack(b); }));
+    auto menu = Menu::create(*this);
+    auto* back = menu->addChild(MenuItemImage::create(assets(), "next.png", "next.png", [this](Node* b) { btnMenuCallBack(b); }));
     back->setPressedScale(0.9f);
     back->setPosition({120, H / 2 + 400});
     back->setScale(-1.5f, 1.5f);
     back->keepToScreenEdges(ScreenEdge::Left);
     auto* more = menu->addChild(
-        MenuItemImage::create("UI_MoreGameBtn.png", "UI_MoreGameBtn.png", [this](Node* b) { moreBtnCallback(b); }));
+        MenuItemImage::create(assets(), "UI_MoreGameBtn.png", "UI_MoreGameBtn.png", [this](Node* b) { moreBtnCallback(b); }));
     more->setPosition({120, H / 2 + 200});
     more->setScale(1.5f);
     more->keepToScreenEdges(ScreenEdge::Left);
@@ -152,7 +155,7 @@ void GamePlay::moreBtnCallback(engine::Node*) {
     if (dimLayer && dimLayer->numberOfRunningActions() > 0) return;
     if (levelCompleteLayer && levelCompleteLayer->isVisible()) return;
     playSFX(kClickSound);
-    GrownUpGate::guard([] { Pelitor::showMoreApps(); });
+    GrownUpGate::guard(engine(), [] { Pelitor::showMoreApps(); });
 }
 
 int GamePlay::getRandom(int a, int b) { return GameController::getRandom(a, b); }

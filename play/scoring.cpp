@@ -45,7 +45,7 @@ void GamePlay::addScore() {
 
         playSFX("Level_Completed.mp3");
 
-        auto* stars = addChild(engine::ParticleSystem::create("levelCompleteStar.plist"), 100);
+        auto* stars = addChild(engine::ParticleSystem::create(assets(), "levelCompleteStar.plist"), 100);
         stars->setPosition({winSize.width / 2, winSize.height + 100});
         stars->keepToScreenEdges(engine::ScreenEdge::Top);   // falls from just above the screen
         return;

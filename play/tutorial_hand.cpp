@@ -41,7 +41,7 @@ void GamePlay::handAction() {
     }
 
     for (const Vec2& target : targetPositions) {
-        auto* marker = addChild(Sprite::create("indicater.png"), kIndicationZOrder);
+        auto* marker = addChild(Sprite::create(assets(), "indicater.png"), kIndicationZOrder);
         marker->setPosition(target);
         indications.push_back(marker);
         marker->setVisible(false);

@@ -73,33 +73,33 @@ void GrownUpGate::seedCodes(std::optional<std::uint32_t> seed) {
     }
 }
 
-void GrownUpGate::guard(std::function<void()> onPassed) {
+void GrownUpGate::guard(Engine& engine, std::function<void()> onPassed) {
     if (!isEnabled()) {
         if (onPassed) onPassed();
         return;
     }
-    open(std::move(onPassed));
+    open(engine, std::move(onPassed));
 }
 
-bool GrownUpGate::open(std::function<void()> onPassed) {
+bool GrownUpGate::open(Engine& engine, std::function<void()> onPassed) {
     if (isShowing()) return false;
-    auto scene = createScene(std::move(onPassed), nextCodeSeed());
+    auto scene = createScene(engine, std::move(onPassed), nextCodeSeed());
     if (!scene) return false;
-    Engine::get().director().pushScene(std::move(scene));
+    engine.director().pushScene(std::move(scene));
     return true;
 }
 
-std::unique_ptr<Scene> GrownUpGate::createScene(std::function<void()> onPassed, std::uint32_t seed) {
-    auto scene = std::make_unique<Scene>();
+std::unique_ptr<Scene> GrownUpGate::createScene(Engine& engine, std::function<void()> onPassed, std::uint32_t seed) {
+    auto scene = std::make_unique<Scene>(engine);
     scene->setOverlay(true);
-    auto layer = std::make_unique<GrownUpGate>(std::move(onPassed), seed);
+    auto layer = std::make_unique<GrownUpGate>(*scene, std::move(onPassed), seed);
     if (!layer->init()) return nullptr;
     scene->addChild(std::move(layer));
     return scene;
 }
 
-GrownUpGate::GrownUpGate(std::function<void()> onPassed, std::uint32_t seed)
-    : onPassed_(std::move(onPassed)), random_(seed) {
+GrownUpGate::GrownUpGate(const Scene& scene, std::function<void()> onPassed, std::uint32_t seed)
+    : Layer(scene), scene_(scene), onPassed_(std::move(onPassed)), random_(seed) {
     ++liveGates;
 }
 
@@ -109,27 +109,27 @@ bool GrownUpGate::init() {
     decor::addDialogListeners(*this, [this](const Touch& touch) { return onTouchBegan(touch); },
                               [this](const KeyEvent& key) { onKeyReleased(key); });
 
-    const Size winSize = Engine::get().director().winSize();
+    const Size winSize = engine().director().winSize();
     const Vec2 c{winSize.width / 2, winSize.height / 2};
 
-    addChild(ColorLayer::create(kVeil));
-    panelSprite = addChild(Sprite::create("gate_panel.png"));
+    addChild(ColorLayer::create(scene_, kVeil));
+    panelSprite = addChild(Sprite::create(assets(), "gate_panel.png"));
     panelSprite->setPosition(c);
-    addChild(Sprite::create("gate_grownup.png"))->setPosition(c + kGrownUpOffset);
+    addChild(Sprite::create(assets(), "gate_grownup.png"))->setPosition(c + kGrownUpOffset);
 
-    auto ask = Label::create("Grown-ups, tap these numbers:", decor::kFont, 44);
+    auto ask = Label::create(assets(), "Grown-ups, tap these numbers:", decor::kFont, 44);
     ask->setTextColor(kAskColour);
     ask->setPosition(c + kAskOffset);
     addChild(std::move(ask));
 
-    auto codeText = Label::create("", decor::kFont, 64);
+    auto codeText = Label::create(assets(), "", decor::kFont, 64);
     codeText->setTextColor(kCodeColour);
     codeText->enableBold();
     codeText->setPosition(c + kCodeOffset);
     codeLabel = addChild(std::move(codeText));
 
     for (int i = 0; i < kDigits; ++i) {
-        dots[i] = addChild(Sprite::create("gate_dot_off.png"));
+        dots[i] = addChild(Sprite::create(assets(), "gate_dot_off.png"));
         dots[i]->setPosition(c + Vec2{kCodeOffset.x + (i - (kDigits - 1) / 2.0f) * kDotSpacing, kDotsY});
     }
 
@@ -138,13 +138,13 @@ bool GrownUpGate::init() {
     keypad_->setCascadeOpacity(true);
     for (int d = 1; d <= 9; ++d) {
         const int row = (d - 1) / 3, column = (d - 1) % 3;
-        auto* key = keypad_->addChild(Sprite::create("gate_key_" + std::to_string(d) + ".png"));
+        auto* key = keypad_->addChild(Sprite::create(assets(), "gate_key_" + std::to_string(d) + ".png"));
         key->setPosition(c + kKeypadCentre + Vec2{(column - 1) * kKeySpacing, (1 - row) * kKeySpacing});
         key->setTag(d);
         keys[d - 1] = key;
     }
 
-    closeButton = addChild(Sprite::create("gate_close.png"));
+    closeButton = addChild(Sprite::create(assets(), "gate_close.png"));
     closeButton->setPosition(c + kCloseOffset);
     closeButton->setScale(1.2f);
 
@@ -221,7 +221,7 @@ void GrownUpGate::leave(bool passed) {
     leaving_ = true;
     // Taken out first: outside a frame the pop releases this gate at once.
     std::function<void()> action = passed ? std::move(onPassed_) : nullptr;
-    Engine::get().director().popScene();
+    engine().director().popScene();
     if (action) action();
 }
 

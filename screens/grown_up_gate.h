@@ -2,8 +2,8 @@
 // close in kiosk mode). It is a layer alone in an overlay scene of its own, pushed over the scene that asks.
 //
 //   playSFX(kClickSound);
-//   GrownUpGate::guard([] { Pelitor::showMoreApps(); });   // behind the gate when it is on, else at once
-//   GrownUpGate::open([] { director.end(); });             // behind the gate whatever the switch says
+//   GrownUpGate::guard(engine, [] { Pelitor::showMoreApps(); });   // behind the gate when it is on, else at once
+//   GrownUpGate::open(engine, [] { director.end(); });             // behind the gate whatever the switch says
 //
 // Contract
 // - guard(onPassed): with the gate on (see isEnabled), opens the gate and returns at
@@ -39,6 +39,8 @@
 #include <string>
 
 namespace engine {
+class Assets;
+class Engine;
 class Label;
 class Sprite;
 struct Touch;
@@ -59,8 +61,9 @@ public:
     static void setEnabled(bool on);
     static bool enabledByDefault();
 
-    static void guard(std::function<void()> onPassed);
-    static bool open(std::function<void()> onPassed);
+    // The gate's scene is pushed on the engine's director.
+    static void guard(engine::Engine& engine, std::function<void()> onPassed);
+    static bool open(engine::Engine& engine, std::function<void()> onPassed);
     // Whether a gate exists: showing, or pushed and about to show.
     static bool isShowing();
     // Where the gates' codes come from: with a seed, a sequence that every run repeats; without one (the
@@ -69,9 +72,11 @@ public:
 
     // An overlay scene holding one gate layer, ready to push; its digits come from a generator seeded with
     // `seed`. Null when set-up fails.
-    static std::unique_ptr<engine::Scene> createScene(std::function<void()> onPassed, std::uint32_t seed);
+    static std::unique_ptr<engine::Scene> createScene(engine::Engine& engine, std::function<void()> onPassed,
+                                                      std::uint32_t seed);
 
-    GrownUpGate(std::function<void()> onPassed, std::uint32_t seed);
+    // A gate layer for `scene`, which it will be added to.
+    GrownUpGate(const engine::Scene& scene, std::function<void()> onPassed, std::uint32_t seed);
     ~GrownUpGate() override;
     bool init();
 
@@ -98,6 +103,11 @@ private:
     void mistake();
     void leave(bool passed);
 
+    // The scene this layer is made for and lives in (it owns the layer).
+    engine::Engine& engine() const { return scene_.engine(); }
+    engine::Assets& assets() const { return scene_.assets(); }
+
+    const engine::Scene& scene_;
     std::function<void()> onPassed_;
     std::mt19937 random_;  // the gate's own generator
     std::array<int, kDigits> code_{};

@@ -27,8 +27,8 @@ ActionPtr wiggle() {
 }
 
 // Puts a badge on a switch at (-60, half the switch's height) in the switch's own coordinates.
-Sprite* addBadge(MenuItemImage& button, const std::string& picture) {
-    auto* badge = button.addChild(Sprite::create(picture), 0, HelloWorld::kBadgeTag);
+Sprite* addBadge(MenuItemImage& button, Assets& assets, const std::string& picture) {
+    auto* badge = button.addChild(Sprite::create(assets, picture), 0, HelloWorld::kBadgeTag);
     badge->setPosition({-60, button.contentSize().height / 2});
     return badge;
 }
@@ -39,7 +39,7 @@ Sprite* badgeOf(Node* sender) {
 
 } // namespace
 
-std::unique_ptr<HelloWorld> HelloWorld::create() { return decor::createInitialised<HelloWorld>(); }
+std::unique_ptr<HelloWorld> HelloWorld::create(Engine& engine) { return decor::createInitialised<HelloWorld>(engine); }
 
 bool HelloWorld::init() {
     winSize = decor::openScreen(*this, kTitleScreen, "mainBg.png");
@@ -47,13 +47,13 @@ bool HelloWorld::init() {
     const float h = winSize.height;
     const Vec2 c{w / 2, h / 2};
 
-    addChild(Sprite::create("sunrise_2.png"))->setPosition(c + Vec2{0, 100});
+    addChild(Sprite::create(assets(), "sunrise_2.png"))->setPosition(c + Vec2{0, 100});
 
-    auto* title = addChild(Sprite::create("title.png"));
+    auto* title = addChild(Sprite::create(assets(), "title.png"));
     title->setPosition(c + Vec2{0, 300});
     title->setScale(1.5f);
 
-    auto* panda = addChild(Sprite::create("panda.png"));
+    auto* panda = addChild(Sprite::create(assets(), "panda.png"));
     panda->setAnchorPoint({0.5f, 0});
     // Feet on the ground, 700 below the centre, but never below the screen's bottom edge: the whole panda shows.
     const float pandaFeet = std::max(h / 2 - 700, 0.0f);
@@ -61,34 +61,34 @@ bool HelloWorld::init() {
     panda->runAction(repeatForever(sequence(scaleTo(1.5, 1.02f), scaleTo(1.5, 1.0f))));
     panda->runAction(sequence(delay(0.3), easeBackOut(moveTo(0.7, {w / 2 + 620, pandaFeet}))));
 
-    auto* rays = addChild(Sprite::create("sunrise.png"));
+    auto* rays = addChild(Sprite::create(assets(), "sunrise.png"));
     rays->setPosition(c + Vec2{0, -230});
     rays->runAction(repeatForever(rotateBy(0.2, -15)));
     rays->setOpacity(0);
     rays->runAction(sequence(delay(0.3), fadeTo(0.5, 100)));
 
-    auto play = MenuItemImage::create("play_button.png", "play_button.png",
+    auto play = MenuItemImage::create(assets(), "play_button.png", "play_button.png",
                                       [this](Node* sender) { btnPlayCallback(sender); });
     play->setPressedScale(0.9f);
     play->setPosition(c + Vec2{0, -230});
     play->setScale(1.2f);
     play->runAction(repeatForever(sequence(delay(1.0), scaleTo(0.2, 1.1f), scaleTo(0.2, 1.2f))));
 
-    auto voice = MenuItemImage::create("voice.png", "voice.png", [this](Node* sender) { btnSfxCallback(sender); });
+    auto voice = MenuItemImage::create(assets(), "voice.png", "voice.png", [this](Node* sender) { btnSfxCallback(sender); });
     voice->setPosition(c + Vec2{-1620, -200});
     voice->runAction(sequence(delay(0.3), easeBackOut(moveTo(0.3, c + Vec2{-700, -200}))));
-    Sprite* voiceBadge = addBadge(*voice, "soundon.png");
+    Sprite* voiceBadge = addBadge(*voice, assets(), "soundon.png");
     if (!isVoiceOn()) voiceBadge->setTexture("soundoff.png");
     voiceBadge->runAction(repeatForever(sequence(delay(1.0), wiggle(), delay(2.0))));
 
-    auto music = MenuItemImage::create("music.png", "music.png", [this](Node* sender) { btnMusicCallback(sender); });
+    auto music = MenuItemImage::create(assets(), "music.png", "music.png", [this](Node* sender) { btnMusicCallback(sender); });
     music->setPosition(c + Vec2{-1620, -320});
     music->runAction(sequence(delay(0.5), easeBackOut(moveTo(0.3, c + Vec2{-700, -320}))));
-    Sprite* musicBadge = addBadge(*music, "musicon.png");
+    Sprite* musicBadge = addBadge(*music, assets(), "musicon.png");
     if (!isMusicOn()) musicBadge->setTexture("musicoff.png");
     musicBadge->runAction(repeatForever(sequence(delay(3.0), wiggle())));
 
-    auto menu = Menu::create();
+    auto menu = Menu::create(*this);
     menu->addChild(std::move(play));
     menu->addChild(std::move(voice));
     menu->addChild(std::move(music));
@@ -107,11 +107,11 @@ void HelloWorld::btnPlayCallback(Node* sender) {
     CustomClass::ShowAdmobFullScreen();
     playSFX(kClickSound);
     if (auto* button = dynamic_cast<MenuItemImage*>(sender)) button->setEnabled(false);
-    Engine::get().director().replaceScene(MainMenu::create());
+    engine().director().replaceScene(MainMenu::create(engine()));
 }
 
 void HelloWorld::btnSfxCallback(Node* sender) {
-    KeyValueStore& store = Engine::get().store();
+    KeyValueStore& store = engine().store();
     Sprite* badge = badgeOf(sender);
     if (isVoiceOn()) {
         store.setBool(kVoiceKey, false);
@@ -124,8 +124,8 @@ void HelloWorld::btnSfxCallback(Node* sender) {
 }
 
 void HelloWorld::btnMusicCallback(Node* sender) {
-    KeyValueStore& store = Engine::get().store();
-    Audio& audio = Engine::get().audio();
+    KeyValueStore& store = engine().store();
+    Audio& audio = engine().audio();
     Sprite* badge = badgeOf(sender);
     if (isMusicOn()) {
         store.setBool(kMusicKey, false);
@@ -143,5 +143,5 @@ void HelloWorld::onKeyReleased(const KeyEvent& key) {
     if (key.key != Key::Back && key.key != Key::Backspace) return;
     if (isKioskMode()) return;  // a child alone with the app cannot close it
     playSFX(kClickSound);
-    Engine::get().director().end();
+    engine().director().end();
 }

@@ -3,7 +3,7 @@
 // switch carries a badge (child sprite with tag 101) that shows the stored state and wiggles now and then.
 // The Back key (and Backspace) closes the app without a confirmation, except in kiosk mode, where it is ignored.
 //
-//   director.replaceScene(HelloWorld::create());
+//   director.replaceScene(HelloWorld::create(engine));
 #pragma once
 
 #include "engine/geometry.h"
@@ -23,8 +23,9 @@ public:
     // Tag of the badge sprite on each switch.
     static constexpr int kBadgeTag = 101;
 
+    using engine::Scene::Scene;
     // Builds the scene ready to run; null when set-up fails.
-    static std::unique_ptr<HelloWorld> create();
+    static std::unique_ptr<HelloWorld> create(engine::Engine& engine);
     bool init();
     void createAllListener();
 

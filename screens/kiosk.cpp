@@ -27,6 +27,7 @@ void applyKioskWindow(engine::View& view) {
 
 bool handleKioskEvent(const SDL_Event& e) {
     if (!kiosk || e.type != SDL_WINDOWEVENT || e.window.event != SDL_WINDOWEVENT_CLOSE) return false;
-    GrownUpGate::open([] { engine::Engine::get().director().end(); });
+    engine::Engine& engine = engine::Engine::get();
+    GrownUpGate::open(engine, [&engine] { engine.director().end(); });
     return true;
 }

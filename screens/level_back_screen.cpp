@@ -14,28 +14,30 @@
 
 using namespace engine;
 
-std::unique_ptr<Scene> LevelBackScreen::createScene() {
-    auto scene = std::make_unique<Scene>();
-    auto layer = std::make_unique<LevelBackScreen>();
+std::unique_ptr<Scene> LevelBackScreen::createScene(Engine& engine) {
+    auto scene = std::make_unique<Scene>(engine);
+    auto layer = std::make_unique<LevelBackScreen>(*scene);
     if (!layer->init()) return nullptr;
     scene->addChild(std::move(layer));
     return scene;
 }
 
+LevelBackScreen::LevelBackScreen(const Scene& scene) : Layer(scene), scene_(scene) {}
+
 bool LevelBackScreen::init() {
     decor::addDialogListeners(*this, [this](const Touch& touch) { return onTouchBegan(touch); },
                               [this](const KeyEvent& key) { onKeyReleased(key); });
 
-    Engine::get().audio().pauseAllEffects();
+    engine().audio().pauseAllEffects();
     CustomClass::HideBannerAd();
     CustomClass::ShowNativeBannerAd();
 
-    const Size winSize = Engine::get().director().winSize();
+    const Size winSize = engine().director().winSize();
     const Vec2 c{winSize.width / 2, winSize.height / 2};
-    decor::addScenery(*this, levels::backgroundPicture({MainLevel, SubLevel}), winSize);
+    decor::addScenery(*this, assets(), levels::backgroundPicture({MainLevel, SubLevel}), winSize);
 
     auto place = [this, c](const char* picture, Vec2 offset) {
-        auto* sprite = addChild(Sprite::create(picture));
+        auto* sprite = addChild(Sprite::create(assets(), picture));
         sprite->setPosition(c + offset);
         sprite->setScale(2.0f);
         return sprite;
@@ -49,18 +51,18 @@ bool LevelBackScreen::init() {
 
 bool LevelBackScreen::onTouchBegan(const Touch& touch) {
     const Vec2 p = touch.location;
-    Director& director = Engine::get().director();
-    Audio& audio = Engine::get().audio();
+    Director& director = engine().director();
+    Audio& audio = engine().audio();
     if (yesButton->boundingBox().containsPoint(p)) {
         CustomClass::ShowBannerAd();
         CustomClass::HideNativeBannerAd();
         audio.stopAllEffects();
         playSFX(kClickSound);
         // The whole stack goes: the paused play scene beneath is released along with this confirmation.
-        director.replaceSceneStack(MainMenu::create(), 0.5);
+        director.replaceSceneStack(MainMenu::create(engine()), 0.5);
     } else if (moreButton->boundingBox().containsPoint(p)) {
         playSFX(kClickSound);
-        GrownUpGate::guard([] { Pelitor::showMoreApps(); });
+        GrownUpGate::guard(engine(), [] { Pelitor::showMoreApps(); });
     } else if (noButton->boundingBox().containsPoint(p)) {
         CustomClass::ShowBannerAd();
         CustomClass::HideNativeBannerAd();
@@ -76,6 +78,6 @@ void LevelBackScreen::onKeyReleased(const KeyEvent& key) {
     CustomClass::ShowBannerAd();
     CustomClass::HideNativeBannerAd();
     // As No: the effects paused when the confirmation opened sound on.
-    Engine::get().audio().resumeAllEffects();
-    Engine::get().director().popScene();
+    engine().audio().resumeAllEffects();
+    engine().director().popScene();
 }

@@ -10,7 +10,7 @@
 // with No.
 // Opening it pauses all effects, hides the banner and shows the "home" ad.
 //
-//   director.pushScene(LevelBackScreen::createScene());
+//   director.pushScene(LevelBackScreen::createScene(engine));
 #pragma once
 
 #include "engine/scene.h"
@@ -19,6 +19,8 @@
 #include <string>
 
 namespace engine {
+class Assets;
+class Engine;
 class Sprite;
 struct Touch;
 struct KeyEvent;
@@ -27,7 +29,9 @@ struct KeyEvent;
 class LevelBackScreen : public engine::Layer {
 public:
     // An engine scene holding one LevelBackScreen layer, ready to push; null when set-up fails.
-    static std::unique_ptr<engine::Scene> createScene();
+    static std::unique_ptr<engine::Scene> createScene(engine::Engine& engine);
+    // A layer for `scene`, which it will be added to.
+    explicit LevelBackScreen(const engine::Scene& scene);
     bool init();
 
     bool onTouchBegan(const engine::Touch& touch);
@@ -39,4 +43,11 @@ public:
     engine::Sprite* yesButton = nullptr;
     engine::Sprite* noButton = nullptr;
     engine::Sprite* moreButton = nullptr;
+
+private:
+    // The scene this layer is made for and lives in (it owns the layer).
+    engine::Engine& engine() const { return scene_.engine(); }
+    engine::Assets& assets() const { return scene_.assets(); }
+
+    const engine::Scene& scene_;
 };

@@ -2,7 +2,7 @@
 // browser fetches each main level's pictures and sounds when that level is first chosen; everywhere else every
 // pack is there from the start, and no loading scene shows).
 //
-//   openWhenPackIsHere(levelPackName(MainLevel), play);   // the play scene now, or after the loading picture
+//   openWhenPackIsHere(engine, levelPackName(MainLevel), play);   // the play scene now, or after the loading picture
 //   addLoadingPicture(*splash, winSize);                  // the splash's picture and its three-frame animation
 //
 // LoadingScreen is replaced by the next scene as soon as the pack is here, unless something else replaced it
@@ -21,8 +21,9 @@
 std::string levelPackName(int mainLevel);
 
 using SceneFactory = std::function<std::unique_ptr<engine::Scene>()>;
-// Replaces the running scene with next() when the pack is here, else with a LoadingScreen that waits for it.
-void openWhenPackIsHere(const std::string& pack, SceneFactory next);
+// Replaces the engine's running scene with next() when the pack is here, else with a LoadingScreen that waits
+// for it.
+void openWhenPackIsHere(engine::Engine& engine, const std::string& pack, SceneFactory next);
 
 // The loading picture centred on the scene (only its middle shows: it is larger than any screen) and the
 // three-frame "Loading" animation over it.
@@ -30,7 +31,8 @@ void addLoadingPicture(engine::Scene& scene, engine::Size winSize);
 
 class LoadingScreen : public engine::Scene {
 public:
-    static std::unique_ptr<LoadingScreen> create(std::string pack, SceneFactory next);
+    using engine::Scene::Scene;
+    static std::unique_ptr<LoadingScreen> create(engine::Engine& engine, std::string pack, SceneFactory next);
     bool init();
     std::string className() const override { return "LoadingScreen"; }
 

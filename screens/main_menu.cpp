@@ -28,7 +28,7 @@ MainMenu::PlaySceneFactory& playSceneFactory() {
 
 } // namespace
 
-std::unique_ptr<MainMenu> MainMenu::create() { return decor::createInitialised<MainMenu>(); }
+std::unique_ptr<MainMenu> MainMenu::create(Engine& engine) { return decor::createInitialised<MainMenu>(engine); }
 
 bool MainMenu::init() {
     winSize = decor::openScreen(*this, kLevelSelectScreen, "level_bg.png");
@@ -36,7 +36,7 @@ bool MainMenu::init() {
     const float h = winSize.height;
     const Vec2 c{w / 2, h / 2};
 
-    auto* panda = addChild(Sprite::create("panda.png"));
+    auto* panda = addChild(Sprite::create(assets(), "panda.png"));
     panda->setFlippedX(true);
     panda->setPosition(c + Vec2{-1590, -70});
     panda->runAction(sequence(delay(0.2), easeBackOut(moveTo(0.5, {w / 2 - 650, h / 2 - 70}))));
@@ -45,7 +45,7 @@ bool MainMenu::init() {
     for (int n = 1; n <= 8; ++n) {
         const std::string picture = "level_" + std::to_string(n) + ".png";
         auto button =
-            MenuItemImage::create(picture, picture, [this](Node* sender) { btnLevelSelectCallback(sender); });
+            MenuItemImage::create(assets(), picture, picture, [this](Node* sender) { btnLevelSelectCallback(sender); });
         button->setPressedScale(0.9f);
         button->setTag(n);
         button->setPosition(c + kLevelButtonOffsets[n - 1]);
@@ -55,18 +55,18 @@ bool MainMenu::init() {
         levels[n - 1] = std::move(button);
     }
 
-    auto home = MenuItemImage::create("home.png", "home.png", [this](Node* sender) { menuCloseCallback(sender); });
+    auto home = MenuItemImage::create(assets(), "home.png", "home.png", [this](Node* sender) { menuCloseCallback(sender); });
     home->setPosition({120, h / 2 + 400});
     home->setScale(1.5f);
     home->keepToScreenEdges(ScreenEdge::Left);
 
-    auto more = MenuItemImage::create("UI_MoreGameBtn.png", "UI_MoreGameBtn.png",
+    auto more = MenuItemImage::create(assets(), "UI_MoreGameBtn.png", "UI_MoreGameBtn.png",
                                       [this](Node* sender) { moreBtnCallback(sender); });
     more->setPosition({120, h / 2 + 200});
     more->setScale(1.5f);
     more->keepToScreenEdges(ScreenEdge::Left);
 
-    auto menu = Menu::create();
+    auto menu = Menu::create(*this);
     menu->addChild(std::move(home));
     menu->addChild(std::move(more));
     for (auto& button : levels) menu->addChild(std::move(button));
@@ -87,23 +87,24 @@ void MainMenu::btnLevelSelectCallback(Node* sender) {
     MainLevel = sender->tag();
     SubLevel = 1;
     if (const PlaySceneFactory& play = playSceneFactory())
-        openWhenPackIsHere(levelPackName(MainLevel), [play, ml = MainLevel] { return play(ml); });
+        openWhenPackIsHere(engine(), levelPackName(MainLevel),
+                           [play, &engine = engine(), ml = MainLevel] { return play(engine, ml); });
 }
 
 void MainMenu::setPlaySceneFactory(PlaySceneFactory factory) { playSceneFactory() = std::move(factory); }
 
 void MainMenu::menuCloseCallback(Node*) {
     playSFX(kClickSound);
-    Engine::get().director().replaceScene(HelloWorld::create());
+    engine().director().replaceScene(HelloWorld::create(engine()));
 }
 
 void MainMenu::moreBtnCallback(Node*) {
     playSFX(kClickSound);
-    GrownUpGate::guard([] { Pelitor::showMoreApps(); });
+    GrownUpGate::guard(engine(), [] { Pelitor::showMoreApps(); });
 }
 
 void MainMenu::onKeyReleased(const KeyEvent& key) {
     if (key.key != Key::Back && key.key != Key::Backspace) return;
     playSFX(kClickSound);
-    Engine::get().director().replaceScene(HelloWorld::create());
+    engine().director().replaceScene(HelloWorld::create(engine()));
 }

@@ -5,7 +5,7 @@
 // here: screens/loading_screen.h). Back and Backspace lead to
 // the title.
 //
-//   director.replaceScene(MainMenu::create());
+//   director.replaceScene(MainMenu::create(engine));
 #pragma once
 
 #include "engine/geometry.h"
@@ -24,8 +24,9 @@ struct KeyEvent;
 
 class MainMenu : public engine::Scene {
 public:
+    using engine::Scene::Scene;
     // Builds the scene ready to run; null when set-up fails.
-    static std::unique_ptr<MainMenu> create();
+    static std::unique_ptr<MainMenu> create(engine::Engine& engine);
     bool init();
     void createAllListener();
 
@@ -35,8 +36,8 @@ public:
     // How a level button builds the play scene. The play scene sits above the screens (its panel and its quit
     // confirmation lead here), so the level select does not name it: GamePlay::linkLevelSelect() sets the
     // factory, called by the app shell at launch and by the tests' engine. Unset, a level button only clicks.
-    // The factory builds the play scene of the main level's first sub-level.
-    using PlaySceneFactory = std::function<std::unique_ptr<engine::Scene>(int mainLevel)>;
+    // The factory builds the play scene of the main level's first sub-level, for the engine.
+    using PlaySceneFactory = std::function<std::unique_ptr<engine::Scene>(engine::Engine& engine, int mainLevel)>;
     static void setPlaySceneFactory(PlaySceneFactory factory);
     // Home button: click, new title scene.
     void menuCloseCallback(engine::Node* sender);

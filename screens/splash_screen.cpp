@@ -12,15 +12,17 @@
 
 using namespace engine;
 
-std::unique_ptr<SplashScreen> SplashScreen::create() { return decor::createInitialised<SplashScreen>(); }
+std::unique_ptr<SplashScreen> SplashScreen::create(Engine& engine) {
+    return decor::createInitialised<SplashScreen>(engine);
+}
 
 bool SplashScreen::init() {
-    winSize = Engine::get().director().winSize();
+    winSize = engine().director().winSize();
     addLoadingPicture(*this, winSize);
     runAction(sequence(delay(4.0), callFunc([this] { nextScene(); })));
 
     // Write back what is stored (the default true on a first run), so both keys exist from now on.
-    KeyValueStore& store = Engine::get().store();
+    KeyValueStore& store = engine().store();
     store.setBool(kVoiceKey, isVoiceOn());
     store.setBool(kMusicKey, isMusicOn());
     return true;
@@ -28,5 +30,5 @@ bool SplashScreen::init() {
 
 void SplashScreen::nextScene() {
     startMusicIfAllowed();
-    Engine::get().director().replaceScene(HelloWorld::create());
+    engine().director().replaceScene(HelloWorld::create(engine()));
 }

@@ -2,7 +2,7 @@
 // both settings exist in the store, then starts the music (when "isMusicOn" reads true) and replaces itself
 // with the title scene. It installs no listener: touches and the Back key do nothing.
 //
-//   director.runWithScene(SplashScreen::create());
+//   director.runWithScene(SplashScreen::create(engine));
 #pragma once
 
 #include "engine/geometry.h"
@@ -13,8 +13,9 @@
 
 class SplashScreen : public engine::Scene {
 public:
+    using engine::Scene::Scene;
     // Builds the scene ready to run; null when set-up fails.
-    static std::unique_ptr<SplashScreen> create();
+    static std::unique_ptr<SplashScreen> create(engine::Engine& engine);
     bool init();
     // Called by the scene's own sequence 4 s after it starts running: music, then the title scene.
     void nextScene();

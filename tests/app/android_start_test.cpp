@@ -68,7 +68,7 @@ TEST_F(AndroidStart, TheWindowFillsTheScreenKeepsToLandscapeAndCannotBeResized) 
     placeDeviceWindow(config);
     offscreenVideo();
     engine::Engine eng(config);
-    const std::unique_ptr<engine::View> view = engine::View::create("Demo");
+    const std::unique_ptr<engine::View> view = engine::View::create(engine::Engine::get(), "Demo");
     ASSERT_NE(view, nullptr);
     EXPECT_STREQ(SDL_GetHint(SDL_HINT_ORIENTATIONS), "LandscapeLeft LandscapeRight");
     EXPECT_TRUE(view->isFullscreen());

@@ -140,7 +140,7 @@ public:
         engine::Key key = engine::Key::Other;
     };
     std::vector<Event> events;
-    RecordingScene() {
+    explicit RecordingScene(engine::Engine& engine) : engine::Scene(engine) {
         addTouchListener({.onBegan = [this](const engine::Touch& t) { return add('b', t), true; },
                           .onMoved = [this](const engine::Touch& t) { add('m', t); },
                           .onEnded = [this](const engine::Touch& t) { add('e', t); },
@@ -160,7 +160,7 @@ protected:
         AppFixture::SetUp();
         startEngine();
         launch();
-        auto recording = std::make_unique<RecordingScene>();
+        auto recording = std::make_unique<RecordingScene>(engine::Engine::get());
         scene = recording.get();
         director().replaceScene(std::move(recording));
         frames(1);

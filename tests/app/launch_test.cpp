@@ -60,7 +60,7 @@ TEST_F(LaunchTest, LaunchConfiguresViewClockAndSurface) {
 
 TEST_F(LaunchTest, ExistingViewIsReused) {
     startEngine(2160, 1080);
-    director().setView(engine::View::create("Mine"));
+    director().setView(engine::View::create(engine::Engine::get(), "Mine"));
     const engine::View* before = director().view();
     launch();
     EXPECT_EQ(director().view(), before);
@@ -139,7 +139,7 @@ TEST_F(LaunchTest, APressTheWindowLosesIsCancelled) {
         startEngine();
         launch();
         int began = 0, ended = 0, cancelled = 0;
-        auto scene = std::make_unique<engine::Scene>();
+        auto scene = std::make_unique<engine::Scene>(engine::Engine::get());
         scene->addTouchListener({.onBegan = [&](const engine::Touch&) { return ++began, true; },
                                  .onEnded = [&](const engine::Touch&) { ++ended; },
                                  .onCancelled = [&](const engine::Touch&) { ++cancelled; }});

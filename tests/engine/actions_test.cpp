@@ -185,7 +185,7 @@ TEST_F(HeadlessEngine, RotationJumpAndFade) {
 }
 
 TEST_F(HeadlessEngine, FrameAnimationShowsEachPictureInTurn) {
-    auto* s = scene->addChild(Sprite::create("walk_1.png"));
+    auto* s = scene->addChild(Sprite::create(eng->assets(), "walk_1.png"));
     s->runAction(animate(0.1, {"walk_1.png", "walk_2.png", "walk_3.png"}));
     EXPECT_EQ(s->picture(), "walk_1.png");
     frames(6);

@@ -16,6 +16,7 @@ namespace {
 // Just enough of an application to hand it events.
 class EventsOnly final : public engine::Application {
 public:
+    using engine::Application::Application;
     bool applicationDidFinishLaunching() override { return true; }
     void applicationDidEnterBackground() override {}
     void applicationWillEnterForeground() override {}
@@ -40,13 +41,13 @@ TEST_F(MediaEngine, ALostRenderDeviceMakesTheRendererAndEveryTextureAgain) {
     writePicture("halves.png", 200, 100, {255, 0, 0, 255}, {0, 255, 0, 255});
     installFont("font.ttf");
     start();
-    scene->addChild(engine::Sprite::create("halves.png"))->setPosition({400, 400});
-    scene->addChild(engine::Label::create("HH", "font.ttf", 160))->setPosition({1200, 600});
+    scene->addChild(engine::Sprite::create(eng->assets(), "halves.png"))->setPosition({400, 400});
+    scene->addChild(engine::Label::create(eng->assets(), "HH", "font.ttf", 160))->setPosition({1200, 600});
     SDL_Surface* before = screenshot();
     const std::shared_ptr<engine::Picture> picture = eng->assets().picture("halves.png");
     ASSERT_NE(picture->texture, nullptr);
 
-    EventsOnly app;
+    EventsOnly app(*eng);
     EXPECT_TRUE(app.handleEvent(eventOf(SDL_RENDER_DEVICE_RESET)));
     EXPECT_EQ(picture->texture, nullptr) << "the lost device's textures are let go, not drawn with";
     SDL_Surface* after = screenshot();
@@ -59,12 +60,12 @@ TEST_F(MediaEngine, ALowMemoryWarningFreesThePicturesNoSceneHolds) {
     writePicture("shown.png", 40, 20, {255, 0, 0, 255}, {0, 255, 0, 255});
     writePicture("cached.png", 40, 20, {0, 0, 255, 255}, {0, 255, 0, 255});
     start();
-    scene->addChild(engine::Sprite::create("shown.png"));
+    scene->addChild(engine::Sprite::create(eng->assets(), "shown.png"));
     eng->assets().picture("cached.png");
     screenshot();
     ASSERT_EQ(eng->assets().cachedPictures(), (std::vector<std::string>{"cached.png", "shown.png"}));
 
-    EventsOnly app;
+    EventsOnly app(*eng);
     app.handleEvent(eventOf(SDL_APP_LOWMEMORY));
     EXPECT_EQ(eng->assets().cachedPictures(), (std::vector<std::string>{"shown.png"}));
 }

@@ -14,7 +14,7 @@ namespace {
 // A scene that counts what reaches it: timer ticks, touch phases and keys.
 class CountingScene : public Scene {
 public:
-    CountingScene() {
+    explicit CountingScene(Engine& engine) : Scene(engine) {
         schedule([this] { ++ticks; }, 1.0, "tick");
         addTouchListener({.onBegan = [this](const Touch&) { return ++began, true; },
                           .onMoved = [this](const Touch&) { ++moved; },
@@ -29,14 +29,14 @@ public:
 };
 
 template <class T = CountingScene>
-std::unique_ptr<T> make() {
-    return std::make_unique<T>();
+std::unique_ptr<T> make(Engine& engine) {
+    return std::make_unique<T>(engine);
 }
 
 } // namespace
 
 TEST_F(HeadlessEngine, CallBackReplacingTheSceneTakesEffectBetweenFrames) {
-    auto next = make();
+    auto next = make(*eng);
     CountingScene* nextRaw = next.get();
     NodeRef oldScene = scene->ref();
     auto* victim = scene->addChild(Node::create());
@@ -65,11 +65,11 @@ TEST_F(HeadlessEngine, CallBackReplacingTheSceneTakesEffectBetweenFrames) {
 }
 
 TEST_F(HeadlessEngine, PushedOverSceneStandsStillUntilPopped) {
-    director().replaceScene(make());
+    director().replaceScene(make(*eng));
     auto* below = static_cast<CountingScene*>(director().runningScene());
     frames(30);
     const float x = below->mover->position().x;
-    director().pushScene(make());
+    director().pushScene(make(*eng));
     auto* top = static_cast<CountingScene*>(director().runningScene());
     ASSERT_NE(top, below);
     frames(120);
@@ -98,10 +98,10 @@ TEST_F(HeadlessEngine, PushedOverSceneStandsStillUntilPopped) {
 }
 
 TEST_F(HeadlessEngine, ReplaceSceneStackLeavesOneSceneAndPopOfTheLastEnds) {
-    director().pushScene(make());
-    director().pushScene(make());
+    director().pushScene(make(*eng));
+    director().pushScene(make(*eng));
     EXPECT_EQ(director().sceneStack().size(), 3u);
-    auto fresh = make();
+    auto fresh = make(*eng);
     Scene* freshRaw = fresh.get();
     director().replaceSceneStack(std::move(fresh));
     EXPECT_EQ(director().sceneStack(), std::vector<Scene*>{freshRaw});
@@ -111,7 +111,7 @@ TEST_F(HeadlessEngine, ReplaceSceneStackLeavesOneSceneAndPopOfTheLastEnds) {
 }
 
 TEST_F(HeadlessEngine, FadeTakesHalfASecondAndHoldsInputBack) {
-    auto next = make();
+    auto next = make(*eng);
     CountingScene* nextRaw = next.get();
     director().replaceSceneWithFade(std::move(next), 0.5);
     EXPECT_TRUE(director().isInTransition());
@@ -130,7 +130,7 @@ TEST_F(HeadlessEngine, FadeTakesHalfASecondAndHoldsInputBack) {
     // The incoming scene ran during the second half only: 15 of its 120 frames.
     EXPECT_NEAR(nextRaw->mover->position().x, 15, 1e-3f);
 
-    director().replaceSceneStack(make(), 0.5);
+    director().replaceSceneStack(make(*eng), 0.5);
     frames(30);
     EXPECT_FALSE(director().isInTransition());
     EXPECT_EQ(director().sceneStack().size(), 1u);
@@ -150,11 +150,11 @@ TEST_F(HeadlessEngine, StoppedLoopKeepsTimeButUpdatesNothing) {
 }
 
 TEST_F(HeadlessEngine, MenuSwallowsTouchesOnItsButtonsOnly) {
-    director().replaceScene(make());
+    director().replaceScene(make(*eng));
     auto* s = static_cast<CountingScene*>(director().runningScene());
     int fired = 0;
-    auto menu = Menu::create();
-    auto* button = menu->addChild(MenuItemImage::create("next.png", "next.png", [&](Node*) { ++fired; }));
+    auto menu = Menu::create(*scene);
+    auto* button = menu->addChild(MenuItemImage::create(eng->assets(), "next.png", "next.png", [&](Node*) { ++fired; }));
     button->setPosition({500, 500});   // a 100 x 100 placeholder: 450..550
     s->addChild(std::move(menu), 101);
 
@@ -200,8 +200,8 @@ TEST_F(HeadlessEngine, ButtonFiresOnlyWhenTheTouchBeginsAndEndsOnIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         int fired = 0;
-        auto menu = Menu::create();
-        auto* button = menu->addChild(MenuItemImage::create("next.png", "", [&](Node*) { ++fired; }));
+        auto menu = Menu::create(*scene);
+        auto* button = menu->addChild(MenuItemImage::create(eng->assets(), "next.png", "", [&](Node*) { ++fired; }));
         button->setPosition(on);
         Menu* m = scene->addChild(std::move(menu));
         bool beganOn = false;
@@ -224,8 +224,8 @@ TEST_F(HeadlessEngine, ButtonFiresOnlyWhenTheTouchBeginsAndEndsOnIt) {
 
 TEST_F(HeadlessEngine, DisabledButtonsAndHiddenMenusIgnoreTouches) {
     int fired = 0;
-    auto menu = Menu::create();
-    auto* button = menu->addChild(MenuItemImage::create("next.png", "next.png", [&](Node*) { ++fired; }));
+    auto menu = Menu::create(*scene);
+    auto* button = menu->addChild(MenuItemImage::create(eng->assets(), "next.png", "next.png", [&](Node*) { ++fired; }));
     button->setPosition({500, 500});
     Menu* m = scene->addChild(std::move(menu));
     auto tap = [&] {
@@ -245,11 +245,11 @@ TEST_F(HeadlessEngine, DisabledButtonsAndHiddenMenusIgnoreTouches) {
 }
 
 TEST_F(HeadlessEngine, ButtonHandlerMayReplaceTheSceneAndRemoveItsMenu) {
-    Menu* menu = scene->addChild(Menu::create());
+    Menu* menu = scene->addChild(Menu::create(*scene));
     NodeRef menuRef = menu->ref();
-    auto* button = menu->addChild(MenuItemImage::create("next.png", "next.png", [&](Node* sender) {
+    auto* button = menu->addChild(MenuItemImage::create(eng->assets(), "next.png", "next.png", [&](Node* sender) {
         sender->parent()->removeFromParent();
-        director().replaceScene(make());
+        director().replaceScene(make(*eng));
     }));
     button->setPosition({500, 500});
     director().touchBegan({500, 500});
@@ -264,9 +264,9 @@ TEST_F(HeadlessEngine, ButtonHandlerMayReplaceTheSceneAndRemoveItsMenu) {
 }
 
 TEST_F(HeadlessEngine, ChangesRequestedOutsideFramesApplyOnceTheCallBackReturns) {
-    Menu* menu = scene->addChild(Menu::create());
-    auto* button = menu->addChild(MenuItemImage::create("next.png", "next.png", [&](Node* sender) {
-        director().replaceScene(make());
+    Menu* menu = scene->addChild(Menu::create(*scene));
+    auto* button = menu->addChild(MenuItemImage::create(eng->assets(), "next.png", "next.png", [&](Node* sender) {
+        director().replaceScene(make(*eng));
         EXPECT_EQ(sender->scene(), scene);   // still whole inside the handler
     }));
     NodeRef buttonRef = button->ref();
@@ -276,12 +276,12 @@ TEST_F(HeadlessEngine, ChangesRequestedOutsideFramesApplyOnceTheCallBackReturns)
 
     // The same from a leading call-back of runAction.
     Scene* current = director().runningScene();
-    current->runAction(callFunc([&] { director().pushScene(make()); }));
+    current->runAction(callFunc([&] { director().pushScene(make(*eng)); }));
     EXPECT_EQ(director().sceneStack().size(), 2u);
 
     // And in the next engine: the changes are its own director's.
     start();
-    director().runWithScene(make());
-    director().runningScene()->runAction(callFunc([&] { director().pushScene(make()); }));
+    director().runWithScene(make(*eng));
+    director().runningScene()->runAction(callFunc([&] { director().pushScene(make(*eng)); }));
     EXPECT_EQ(director().sceneStack().size(), 2u);
 }

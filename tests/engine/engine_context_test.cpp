@@ -77,6 +77,7 @@ namespace {
 
 class BareApp final : public Application {
 public:
+    using Application::Application;
     bool applicationDidFinishLaunching() override { return true; }
     void applicationDidEnterBackground() override {}
     void applicationWillEnterForeground() override {}
@@ -98,8 +99,8 @@ TEST_F(HeadlessEngine, HeadlessFramesRunOneIntervalEachUntilTheyEnd) {
     for (const Case c : {Case{"the feed stops", 4, false, 3, false}, Case{"the director ends", 2, true, 2, true}}) {
         SCOPED_TRACE(c.what);
         start();
-        director().runWithScene(std::make_unique<Scene>());
-        BareApp app;
+        director().runWithScene(std::make_unique<Scene>(*eng));
+        BareApp app(*eng);
         int feeds = 0, ended = 0;
         std::vector<double> stepTimes;
         std::optional<bool> closed;

@@ -77,7 +77,7 @@ TEST_F(HeadlessEngine, BoundingBoxFollowsAnchorScaleAndRotation) {
 }
 
 TEST_F(HeadlessEngine, WorldBoxAndLayersScaleAboutTheirCentre) {
-    auto* layer = scene->addChild(Layer::create());
+    auto* layer = scene->addChild(Layer::create(*scene));
     EXPECT_EQ(layer->contentSize(), (Size{1920, 1080}));   // the window
     layer->setScale(0.5f);
     expectRect(layer->boundingBox(), 480, 270, 960, 540);

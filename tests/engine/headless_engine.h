@@ -17,7 +17,7 @@ class HeadlessEngine : public ::testing::Test {
 protected:
     void SetUp() override {
         start();
-        auto s = std::make_unique<engine::Scene>();
+        auto s = std::make_unique<engine::Scene>(*eng);
         scene = s.get();
         director().runWithScene(std::move(s));
     }

@@ -44,8 +44,8 @@ TEST_F(MediaEngine, PicturesAreSharedAndSized) {
     start();
     writePicture("a.png", 30, 12, {255, 0, 0, 255}, {0, 0, 255, 255});
     writePicture("b.png", 8, 8, {255, 0, 0, 255}, {0, 0, 255, 255});
-    auto* one = scene->addChild(engine::Sprite::create("a.png"));
-    auto* two = scene->addChild(engine::Sprite::create("a.png"));
+    auto* one = scene->addChild(engine::Sprite::create(eng->assets(), "a.png"));
+    auto* two = scene->addChild(engine::Sprite::create(eng->assets(), "a.png"));
     EXPECT_EQ(eng->assets().picture("a.png").get(), eng->assets().picture("a.png").get());
     EXPECT_EQ(one->contentSize(), (engine::Size{30, 12}));
     EXPECT_EQ(one->anchorPoint(), (engine::Vec2{0.5f, 0.5f}));
@@ -66,9 +66,9 @@ TEST_F(MediaEngine, MissingPictureGivesPlaceholderAndOneWarning) {
         start(1920, 1080, strict);
         writeFile("garbage.png", "this is not a picture");
         ::testing::internal::CaptureStderr();
-        auto* missing = scene->addChild(engine::Sprite::create("nothere.png"));
-        scene->addChild(engine::Sprite::create("nothere.png"));
-        auto* garbage = scene->addChild(engine::Sprite::create("garbage.png"));
+        auto* missing = scene->addChild(engine::Sprite::create(eng->assets(), "nothere.png"));
+        scene->addChild(engine::Sprite::create(eng->assets(), "nothere.png"));
+        auto* garbage = scene->addChild(engine::Sprite::create(eng->assets(), "garbage.png"));
         missing->setPosition({500, 500});
         frames(1);
         const std::string err = ::testing::internal::GetCapturedStderr();
@@ -187,13 +187,13 @@ TEST_F(MediaEngine, APictureIsReadFromItsQoiFileWhenThereIsOne) {
     EXPECT_EQ(eng->assets().pathOf("png.png").filename(), "png.png");
     EXPECT_TRUE(eng->assets().exists("qoi.png"));
 
-    auto* both = scene->addChild(engine::Sprite::create("both.png"));
+    auto* both = scene->addChild(engine::Sprite::create(eng->assets(), "both.png"));
     both->setPosition({500, 500});
     both->setScale(4);
-    auto* png = scene->addChild(engine::Sprite::create("png.png"));
+    auto* png = scene->addChild(engine::Sprite::create(eng->assets(), "png.png"));
     png->setPosition({500, 800});
     png->setScale(4);
-    auto* qoi = scene->addChild(engine::Sprite::create("qoi.png"));
+    auto* qoi = scene->addChild(engine::Sprite::create(eng->assets(), "qoi.png"));
     qoi->setPosition({1200, 500});
     EXPECT_EQ(qoi->contentSize(), (engine::Size{40, 20})) << "the size comes from the QOI header";
     frames(1);
@@ -222,7 +222,7 @@ TEST_F(MediaEngine, DecodedAheadOrOnFirstDrawTheSamePixelsAndNoCopyKept) {
         eng->assets().releaseUnused();
         EXPECT_TRUE(eng->assets().cachedPictures().empty());
 
-        auto* s = scene->addChild(engine::Sprite::create("p3.png"));
+        auto* s = scene->addChild(engine::Sprite::create(eng->assets(), "p3.png"));
         s->setPosition({500, 500});
         s->setScale(4);
         EXPECT_EQ(s->contentSize(), (engine::Size{64, 32})) << "the size comes from the header";
@@ -256,13 +256,13 @@ TEST_F(MediaEngine, AReleasedPictureGivesItsMemoryBackAtTheSceneChange) {
     RendererChoice chosen("accelerated");
     start();
     writePicture("big.png", 4096, 4096, {255, 0, 0, 255}, {0, 0, 255, 255});  // a 64 MB texture
-    auto* big = scene->addChild(engine::Sprite::create("big.png"));
+    auto* big = scene->addChild(engine::Sprite::create(eng->assets(), "big.png"));
     big->setPosition({960, 610});
     big->setScale(0.25f);
     for (int i = 0; i < 2; ++i) screenshot();
     ASSERT_NE(eng->assets().picture("big.png")->texture, nullptr);
     const double shown = residentMb();
-    director().replaceScene(std::make_unique<engine::Scene>());
+    director().replaceScene(std::make_unique<engine::Scene>(*eng));
     frames(1);
     EXPECT_LT(residentMb(), shown - 48) << "before the next frame is drawn";
     EXPECT_TRUE(eng->assets().cachedPictures().empty());
@@ -273,9 +273,9 @@ TEST_F(MediaEngine, SceneChangeWaitingForMediaBringsTheSceneInWithItsTextures) {
     start();
     writePicture("bg.png", 64, 32, {255, 0, 0, 255}, {0, 0, 255, 255});
     director().setWaitsForMedia(true);
-    auto next = std::make_unique<engine::Scene>();
+    auto next = std::make_unique<engine::Scene>(*eng);
     engine::Scene* raw = next.get();
-    raw->addChild(engine::Sprite::create("bg.png"));
+    raw->addChild(engine::Sprite::create(eng->assets(), "bg.png"));
     view().renderer();  // the view's renderer exists, as in a window
     scene->runAction(engine::callFunc([&] { director().replaceScene(std::move(next)); }));
     const auto pic = eng->assets().picture("bg.png");

@@ -3,7 +3,7 @@
 //
 //   TEST_F(MediaEngine, Something) {
 //       writePicture("two.png", 40, 20, {255, 0, 0, 255}, {0, 255, 0, 255});   // left half, right half
-//       auto* s = scene->addChild(engine::Sprite::create("two.png"));
+//       auto* s = scene->addChild(engine::Sprite::create(eng->assets(), "two.png"));
 //       SDL_Surface* shot = screenshot();   // the frame as the view shows it; freed by the fixture
 //   }
 #pragma once
@@ -54,9 +54,9 @@ protected:
         cfg.dataDir = dir / "data";
         cfg.strictAssets = strict;
         eng = std::make_unique<engine::Engine>(cfg);
-        director().setView(engine::View::create("Demo"));
+        director().setView(engine::View::create(*eng, "Demo"));
         view().setDesignResolutionSize(1920, 1220, engine::ResolutionPolicy::FixedHeight);
-        auto s = std::make_unique<engine::Scene>();
+        auto s = std::make_unique<engine::Scene>(*eng);
         scene = s.get();
         director().runWithScene(std::move(s));
     }

@@ -50,8 +50,8 @@ TEST_F(MediaEngine, LeavingOutTheUnseenKeepsEveryPixel) {
         start();
         writeFramedPicture(dir / "assets" / "framed.png");
         writePicture("halves.png", 40, 20, kRed, kGreen);
-        scene->addChild(engine::ColorLayer::create(kBlue), -2);
-        auto* back = scene->addChild(engine::Sprite::create("halves.png"), -1);
+        scene->addChild(engine::ColorLayer::create(*scene, kBlue), -2);
+        auto* back = scene->addChild(engine::Sprite::create(eng->assets(), "halves.png"), -1);
         back->setPosition({900, 640});
         back->setScale(37.3f, 41.7f);
         struct Pose {
@@ -64,15 +64,15 @@ TEST_F(MediaEngine, LeavingOutTheUnseenKeepsEveryPixel) {
                               {{1200, 500}, 6.2f, 30, false, 255}, {{1500, 800}, 4.7f, 0, false, 200},
                               {{1590, 840}, 3.3f, 0, true, 255},   {{60, 1180}, 5.9f, 0, false, 255}};
         for (const Pose& p : poses) {
-            auto* s = scene->addChild(engine::Sprite::create("framed.png"));
+            auto* s = scene->addChild(engine::Sprite::create(eng->assets(), "framed.png"));
             s->setPosition(p.at);
             s->setScale(p.scale);
             s->setRotation(p.rotation);
             s->setFlippedX(p.flip);
             s->setOpacity(p.opacity);
         }
-        scene->addChild(engine::ColorLayer::create({0, 0, 0, 180}));
-        auto* top = scene->addChild(engine::Sprite::create("framed.png"));
+        scene->addChild(engine::ColorLayer::create(*scene, {0, 0, 0, 180}));
+        auto* top = scene->addChild(engine::Sprite::create(eng->assets(), "framed.png"));
         top->setScale(4.1f);
         frames(1);
         engine::Renderer& r = view().renderer();
@@ -116,10 +116,10 @@ protected:
     engine::Sprite* startUnderADimmingLayer() {
         start();
         writePicture("halves.png", 40, 20, kRed, kGreen);
-        auto* back = scene->addChild(engine::Sprite::create("halves.png"));
+        auto* back = scene->addChild(engine::Sprite::create(eng->assets(), "halves.png"));
         back->setPosition({960, 610});
         back->setScale(50, 62);
-        scene->addChild(engine::ColorLayer::create({0, 0, 0, 180}));
+        scene->addChild(engine::ColorLayer::create(*scene, {0, 0, 0, 180}));
         frames(1);
         return back;
     }
@@ -166,9 +166,9 @@ TEST_F(MediaEngine, QuadsOffScreenOrUnderALaterOpaquePictureAreLeftOut) {
     start();
     writePicture("opaque.png", 40, 20, kRed, kGreen);
     writePicture("glassy.png", 40, 20, kRed, kSeeThrough);
-    scene->addChild(engine::ColorLayer::create(kBlue), -1);  // only partly covered: drawn
+    scene->addChild(engine::ColorLayer::create(*scene, kBlue), -1);  // only partly covered: drawn
     auto add = [&](const char* picture, engine::Vec2 at, float scale) {
-        auto* s = scene->addChild(engine::Sprite::create(picture));
+        auto* s = scene->addChild(engine::Sprite::create(eng->assets(), picture));
         s->setPosition(at);
         s->setScale(scale);
         return s;
@@ -200,10 +200,10 @@ TEST_F(MediaEngine, AnUprightQuadCutAcrossByALaterOpaqueOneKeepsOnlyItsStrips) {
     start();
     writePicture("halves.png", 40, 20, kRed, kGreen);
     writePicture("wall.png", 40, 20, kBlue, kBlue);
-    auto* stretched = scene->addChild(engine::Sprite::create("halves.png"));
+    auto* stretched = scene->addChild(engine::Sprite::create(eng->assets(), "halves.png"));
     stretched->setPosition({1000, 610});
     stretched->setScale(50, 61);   // 2000 x 1220 around the middle
-    auto* wall = scene->addChild(engine::Sprite::create("wall.png"));
+    auto* wall = scene->addChild(engine::Sprite::create(eng->assets(), "wall.png"));
     wall->setPosition({1000, 610});
     wall->setScale(40, 70);        // 1600 wide, taller than the screen
     frames(1);
@@ -221,9 +221,9 @@ TEST_F(MediaEngine, AnUprightQuadCutAcrossByALaterOpaqueOneKeepsOnlyItsStrips) {
 
 TEST_F(MediaEngine, PixelsPerFrameCountTheDrawnBoxesOnScreen) {
     start();
-    scene->addChild(engine::ColorLayer::create(kBlue), -1);
+    scene->addChild(engine::ColorLayer::create(*scene, kBlue), -1);
     writePicture("opaque.png", 40, 20, kRed, kGreen);
-    auto* s = scene->addChild(engine::Sprite::create("opaque.png"));
+    auto* s = scene->addChild(engine::Sprite::create(eng->assets(), "opaque.png"));
     s->setPosition({0, 0});  // a quarter of it on screen
     frames(1);
     engine::Renderer& r = view().renderer();
@@ -248,7 +248,7 @@ TEST_F(MediaEngine, RunsOfOneTextureGoToSdlInOneCall) {
                          Case{true, 0, 10, 20}, Case{true, 30, 10, 20}}) {
         scene->removeAllChildren();
         for (int i = 0; i < 20; ++i) {
-            auto* s = scene->addChild(engine::Sprite::create(c.alternate && i % 2 ? "b.png" : "a.png"));
+            auto* s = scene->addChild(engine::Sprite::create(eng->assets(), c.alternate && i % 2 ? "b.png" : "a.png"));
             s->setPosition({100.0f + c.spacing * static_cast<float>(i), 500});
             s->setRotation(c.rotation);
         }
@@ -282,7 +282,7 @@ TEST_F(MediaEngine, SoftwareFrameMatchesTheAcceleratedOne) {
         RendererChoice choice(choices[k]);
         start(2400, 1080);
         writePicture("halves.png", 40, 20, kRed, kGreen);
-        scene->addChild(engine::ColorLayer::create(kBlue), -1);
+        scene->addChild(engine::ColorLayer::create(*scene, kBlue), -1);
         struct Pose {
             engine::Vec2 at;
             float sx, sy, rotation;
@@ -294,7 +294,7 @@ TEST_F(MediaEngine, SoftwareFrameMatchesTheAcceleratedOne) {
                               {{300, 800}, 7.5f, 3, 0, false, 160}, {{800, 800}, 4, 4, 90, false, 255},
                               {{1300, 800}, 4, 4, 270, true, 255},  {{2650, 800}, 10, 10, 0, false, 255}};
         for (const Pose& p : poses) {
-            auto* s = scene->addChild(engine::Sprite::create("halves.png"));
+            auto* s = scene->addChild(engine::Sprite::create(eng->assets(), "halves.png"));
             s->setPosition(p.at);
             s->setScale(p.sx, p.sy);
             s->setRotation(p.rotation);

@@ -30,12 +30,12 @@ TEST_F(MediaEngine, BurstEmitsDiesAndRemovesItself) {
       <key>speed</key><real>300</real><key>angleVariance</key><real>180</real>
       <key>startParticleSize</key><real>40</real>
       <key>blendAdditive</key><true/>)"));
-    scene->addChild(engine::ColorLayer::create({0, 0, 40, 255}), -1);
+    scene->addChild(engine::ColorLayer::create(*scene, {0, 0, 40, 255}), -1);
 
     std::srand(7);
     const int expected = std::rand();
     std::srand(7);
-    auto* fx = scene->addChild(engine::ParticleSystem::create("burst.plist"), 110);
+    auto* fx = scene->addChild(engine::ParticleSystem::create(eng->assets(), "burst.plist"), 110);
     fx->setPosition({1000, 600});
     engine::NodeRef ref = fx->ref();
     EXPECT_TRUE(fx->isActive());
@@ -75,8 +75,8 @@ TEST_F(MediaEngine, EmitterMovesParticlesStay) {
       <key>speed</key><real>0</real>
       <key>startParticleSize</key><real>30</real>
       <key>finishColorAlpha</key><real>1</real>)"));
-    scene->addChild(engine::ColorLayer::create({0, 0, 0, 255}), -1);
-    auto* fx = scene->addChild(engine::ParticleSystem::create("stream.plist"));
+    scene->addChild(engine::ColorLayer::create(*scene, {0, 0, 0, 255}), -1);
+    auto* fx = scene->addChild(engine::ParticleSystem::create(eng->assets(), "stream.plist"));
     fx->setPosition({400, 400});
     frames(20);
     fx->setPosition({1400, 400});
@@ -93,7 +93,7 @@ TEST_F(MediaEngine, BrokenDescriptionsAreReportedAndEmitNothing) {
     writeFile("notxml.plist", "<plist><dict><key>oops");
     writeFile("notexture.plist", plist("<key>maxParticles</key><integer>5</integer>"));
     for (const char* name : {"notxml.plist", "notexture.plist", "absent.plist"}) {
-        auto* fx = scene->addChild(engine::ParticleSystem::create(name));
+        auto* fx = scene->addChild(engine::ParticleSystem::create(eng->assets(), name));
         frames(3);
         EXPECT_FALSE(fx->isActive()) << name;
         EXPECT_EQ(fx->particleCount(), 0) << name;
@@ -129,7 +129,7 @@ TEST_F(MediaEngine, ExtremeDescriptionValuesAreClamped) {
         writeFile("fx.plist", plist(std::string("<key>textureFileName</key><string>dot.png</string>") + c.body));
         const std::string file = std::string("fx-") + std::to_string(&c - cases) + ".plist";
         std::filesystem::copy_file(dir / "assets" / "fx.plist", dir / "assets" / file);
-        auto* fx = scene->addChild(engine::ParticleSystem::create(file));
+        auto* fx = scene->addChild(engine::ParticleSystem::create(eng->assets(), file));
         fx->setPosition({1000, 600});
         frames(3);
         EXPECT_LE(fx->particleCount(), c.atMost);

@@ -19,20 +19,20 @@ TEST_F(MediaEngine, ScreenshotShowsLayerSpritesAndLabel) {
     start();
     writePicture("halves.png", 40, 20, kRed, kGreen);
     installFont("font.ttf");
-    scene->addChild(engine::ColorLayer::create(kBlue), -1);
+    scene->addChild(engine::ColorLayer::create(*scene, kBlue), -1);
 
-    auto* plain = scene->addChild(engine::Sprite::create("halves.png"));
+    auto* plain = scene->addChild(engine::Sprite::create(eng->assets(), "halves.png"));
     plain->setPosition({300, 300});
     plain->setScale(4);
-    auto* mirrored = scene->addChild(engine::Sprite::create("halves.png"));
+    auto* mirrored = scene->addChild(engine::Sprite::create(eng->assets(), "halves.png"));
     mirrored->setPosition({800, 300});
     mirrored->setScale(4);
     mirrored->setFlippedX(true);
-    auto* rotated = scene->addChild(engine::Sprite::create("halves.png"));
+    auto* rotated = scene->addChild(engine::Sprite::create(eng->assets(), "halves.png"));
     rotated->setPosition({1300, 300});
     rotated->setScale(4);
     rotated->setRotation(90);  // clockwise: the left (red) half ends up on top
-    auto* label = scene->addChild(engine::Label::create("HH", "font.ttf", 200));
+    auto* label = scene->addChild(engine::Label::create(eng->assets(), "HH", "font.ttf", 200));
     label->setPosition({1200, 900});
     label->setTextColor({255, 255, 255, 255});
     frames(1);
@@ -74,16 +74,16 @@ TEST_F(MediaEngine, ScreenshotShowsLayerSpritesAndLabel) {
 TEST_F(MediaEngine, OpacityTintAndBlend) {
     start();
     writePicture("white.png", 20, 20, {255, 255, 255, 255}, {255, 255, 255, 255});
-    scene->addChild(engine::ColorLayer::create({100, 0, 0, 255}), -1);
-    auto* faded = scene->addChild(engine::Sprite::create("white.png"));
+    scene->addChild(engine::ColorLayer::create(*scene, {100, 0, 0, 255}), -1);
+    auto* faded = scene->addChild(engine::Sprite::create(eng->assets(), "white.png"));
     faded->setPosition({200, 200});
     faded->setScale(5);
     faded->setOpacity(0);
-    auto* tinted = scene->addChild(engine::Sprite::create("white.png"));
+    auto* tinted = scene->addChild(engine::Sprite::create(eng->assets(), "white.png"));
     tinted->setPosition({500, 200});
     tinted->setScale(5);
     tinted->setColor({0, 255, 0});
-    auto* half = scene->addChild(engine::Sprite::create("white.png"));
+    auto* half = scene->addChild(engine::Sprite::create(eng->assets(), "white.png"));
     half->setPosition({800, 200});
     half->setScale(5);
     half->setOpacity(128);
@@ -98,11 +98,11 @@ TEST_F(MediaEngine, OpacityTintAndBlend) {
 // to the first plain scene. Each overlay here is a half-transparent green veil over the blue base.
 TEST_F(MediaEngine, OverlayScenesDrawOverTheScenesBeneath) {
     start();
-    scene->addChild(engine::ColorLayer::create(kBlue), -1);
+    scene->addChild(engine::ColorLayer::create(*scene, kBlue), -1);
     auto push = [this](bool overlay) {
-        auto s = std::make_unique<engine::Scene>();
+        auto s = std::make_unique<engine::Scene>(*eng);
         s->setOverlay(overlay);
-        s->addChild(engine::ColorLayer::create({0, 255, 0, 128}));
+        s->addChild(engine::ColorLayer::create(*scene, {0, 255, 0, 128}));
         director().pushScene(std::move(s));
         frames(1);
         return designPixel(screenshot(), {500, 500});
@@ -117,9 +117,9 @@ TEST_F(MediaEngine, OverlayScenesDrawOverTheScenesBeneath) {
 // over all of it, and what keeps to an edge at that edge.
 TEST_F(MediaEngine, ResizedFrameAppliesTheViewRuleAgain) {
     start();
-    scene->addChild(engine::ColorLayer::create(kBlue), -1);
+    scene->addChild(engine::ColorLayer::create(*scene, kBlue), -1);
     auto square = [this](engine::Color4B colour, engine::Vec2 at) {
-        auto* s = scene->addChild(engine::ColorLayer::create(colour));
+        auto* s = scene->addChild(engine::ColorLayer::create(*scene, colour));
         s->setContentSize({100, 100});
         s->setPosition(at);
         return s;
@@ -159,7 +159,7 @@ TEST_F(MediaEngine, ResizedFrameAppliesTheViewRuleAgain) {
 TEST_F(MediaEngine, LabelSizes) {
     start();
     installFont("font.ttf");
-    auto* free = scene->addChild(engine::Label::create("Level", "font.ttf", 60));
+    auto* free = scene->addChild(engine::Label::create(eng->assets(), "Level", "font.ttf", 60));
     const engine::Size one = free->contentSize();
     EXPECT_GT(one.width, 60);
     EXPECT_GT(one.height, 40);
@@ -170,7 +170,7 @@ TEST_F(MediaEngine, LabelSizes) {
     free->enableBold();
     EXPECT_EQ(free->string(), "Level Level");
 
-    auto* boxed = scene->addChild(engine::Label::create("one two three four five six seven", "font.ttf", 40,
+    auto* boxed = scene->addChild(engine::Label::create(eng->assets(), "one two three four five six seven", "font.ttf", 40,
                                                         {300, 400}, engine::HAlign::Left, engine::VAlign::Top));
     EXPECT_EQ(boxed->contentSize(), (engine::Size{300, 400}));
     boxed->setPosition({400, 600});
@@ -198,7 +198,7 @@ TEST_F(MediaEngine, LabelSizes) {
 TEST_F(MediaEngine, LabelsWithoutTheirFontUseTheBuiltInOne) {
     start();
     writeFile("broken.ttf", "not a font");
-    scene->addChild(engine::ColorLayer::create({0, 0, 0, 255}), -1);
+    scene->addChild(engine::ColorLayer::create(*scene, {0, 0, 0, 255}), -1);
     ::testing::internal::CaptureStderr();
     struct Case {
         const char* font;
@@ -206,11 +206,11 @@ TEST_F(MediaEngine, LabelsWithoutTheirFontUseTheBuiltInOne) {
     } const cases[] = {{"nofont.ttf", {500, 600}}, {"broken.ttf", {1400, 600}}};
     std::vector<engine::Label*> labels;
     for (const Case& c : cases) {
-        auto* label = scene->addChild(engine::Label::create("Level", c.font, 80));
+        auto* label = scene->addChild(engine::Label::create(eng->assets(), "Level", c.font, 80));
         label->setPosition(c.at);
         label->setTextColor({255, 255, 255, 255});
         labels.push_back(label);
-        auto* boxed = scene->addChild(engine::Label::create("x", c.font, 40, {50, 50}));
+        auto* boxed = scene->addChild(engine::Label::create(eng->assets(), "x", c.font, 40, {50, 50}));
         EXPECT_EQ(boxed->contentSize(), (engine::Size{50, 50}));
     }
     labels[0]->setString("Level 2");   // laid out again: no second warning
@@ -239,7 +239,7 @@ TEST_F(MediaEngine, LabelsWithoutTheirFontUseTheBuiltInOne) {
 TEST_F(MediaEngine, FrameStatisticsShowOnlyWhenSwitchedOn) {
     start();
     installFont("font.ttf");
-    scene->addChild(engine::ColorLayer::create(kBlue), -1);
+    scene->addChild(engine::ColorLayer::create(*scene, kBlue), -1);
     director().setStatsFont("font.ttf");
     // The box of everything not blue in the frame's bottom-left corner (640 x 120 pixels): {left, bottom gap, right, top} in pixels
     // from the left and bottom edges; left > right when there is nothing.
@@ -309,7 +309,7 @@ TEST_F(MediaEngine, APictureLimitedToWhatShowsDrawsTheSameFrame) {
         std::filesystem::copy_file(detailed, dir / "assets" / part);
         std::array<SDL_Surface*, 2> shot{};
         for (int limited = 0; limited < 2; ++limited) {
-            auto* s = scene->addChild(engine::Sprite::create(limited ? part : whole));
+            auto* s = scene->addChild(engine::Sprite::create(eng->assets(), limited ? part : whole));
             s->setPosition(c.position);
             s->setFlippedX(c.flipX);
             s->setScale(2);   // 2600 x 1520 in the scene, larger than the screen
@@ -397,14 +397,14 @@ TEST_F(MediaEngine, TheSoftwareRendererTrimsAPicturePartlyCoveredByALaterOpaqueO
         {"its right end", {260, 0}, {200, 500}},
         {"its top and left", {-200, 120}, {400, 200}},
     };
-    auto* picture = scene->addChild(engine::Sprite::create("gradient.png"));
+    auto* picture = scene->addChild(engine::Sprite::create(eng->assets(), "gradient.png"));
     picture->setPosition(centre);
     frames(1);
     SDL_Surface* alone = screenshot();
     ASSERT_NE(alone, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto* cover = scene->addChild(engine::Sprite::create("cover.png"));
+        auto* cover = scene->addChild(engine::Sprite::create(eng->assets(), "cover.png"));
         cover->setPosition(centre + c.offset);
         cover->setScale(c.size.x / 8, c.size.y / 8);
         frames(1);
@@ -434,13 +434,13 @@ TEST_F(MediaEngine, ARotatedLayerDrawnBeforeAnUprightPictureLiesBeneathIt) {
     start();
     writePicture("blue.png", 8, 8, kBlue, kBlue);
     const engine::Vec2 centre{director().winSize().width / 2, director().winSize().height / 2};
-    auto* turned = scene->addChild(engine::ColorLayer::create(kRed));
+    auto* turned = scene->addChild(engine::ColorLayer::create(*scene, kRed));
     turned->setContentSize({320, 320});
     turned->setAnchorPoint({0.5f, 0.5f});
     turned->setIgnoreAnchorPointForPosition(false);
     turned->setPosition(centre);
     turned->setRotation(20);
-    auto* upright = scene->addChild(engine::Sprite::create("blue.png"));
+    auto* upright = scene->addChild(engine::Sprite::create(eng->assets(), "blue.png"));
     upright->setPosition(centre + engine::Vec2{100, 0});
     upright->setScale(40);
     frames(1);

@@ -129,6 +129,7 @@ TEST_F(MediaEngine, NodesKeepToTheirScreenEdgesThroughScaledParents) {
 // like mouse pixels; SDL's mouse copies of the same touch are dropped, and a finger and the mouse never mix.
 TEST_F(MediaEngine, FingersAreTheTouchAndTheirMouseCopiesAreDropped) {
     struct NoLifecycle : engine::Application {
+        using engine::Application::Application;
         bool applicationDidFinishLaunching() override { return true; }
         void applicationDidEnterBackground() override {}
         void applicationWillEnterForeground() override {}
@@ -183,7 +184,7 @@ TEST_F(MediaEngine, FingersAreTheTouchAndTheirMouseCopiesAreDropped) {
          "be", {960, 540}, {480, 270}},
     };
     start(1920, 1080);
-    NoLifecycle app;
+    NoLifecycle app(*eng);
     std::string seen;
     std::vector<engine::Vec2> where;
     auto note = [&](char c) { return [&, c](const engine::Touch& t) { seen += c, where.push_back(t.location); }; };

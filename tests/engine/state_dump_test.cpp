@@ -22,8 +22,8 @@ TEST_F(HeadlessEngine, DumpGivesEveryFieldWithBoxesInSceneCoordinates) {
     child->setAnchorPoint({0.5f, 0.5f});
     child->runAction(moveTo(1, {0, 0}));
     auto* early = holder->addChild(Node::create(), -1);
-    auto* menu = scene->addChild(Menu::create(), 101);
-    auto* button = menu->addChild(MenuItemImage::create("next.png", "next.png", nullptr));
+    auto* menu = scene->addChild(Menu::create(*scene), 101);
+    auto* button = menu->addChild(MenuItemImage::create(eng->assets(), "next.png", "next.png", nullptr));
     button->setEnabled(false);
 
     DumpContext ctx;

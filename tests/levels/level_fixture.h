@@ -63,7 +63,7 @@ protected:
     GamePlay& start(int ml, int sl) {
         MainLevel = ml;
         SubLevel = sl;
-        auto scene = GamePlay::create({ml, sl});
+        auto scene = GamePlay::create(engine::Engine::get(), {ml, sl});
         if (!scene) throw std::runtime_error("GamePlay set-up failed");
         scene_ = scene.get();
         director().runWithScene(std::move(scene));

@@ -318,12 +318,12 @@ TEST_F(FrameEdgesTest, StripsShowWholeWavesClearOfTheButtonsAndThePandaIsWhole) 
         const char* name;
         std::function<std::unique_ptr<engine::Scene>()> make;
     };
-    const Maker makers[] = {{"title", [] { return std::unique_ptr<engine::Scene>(HelloWorld::create()); }},
-                            {"level select", [] { return std::unique_ptr<engine::Scene>(MainMenu::create()); }},
+    const Maker makers[] = {{"title", [] { return std::unique_ptr<engine::Scene>(HelloWorld::create(engine::Engine::get())); }},
+                            {"level select", [] { return std::unique_ptr<engine::Scene>(MainMenu::create(engine::Engine::get())); }},
                             {"play 1.1", [] {
                                  MainLevel = 1;
                                  SubLevel = 1;
-                                 return std::unique_ptr<engine::Scene>(GamePlay::create({MainLevel, SubLevel}));
+                                 return std::unique_ptr<engine::Scene>(GamePlay::create(engine::Engine::get(), {MainLevel, SubLevel}));
                              }}};
     for (const Shape& shape : kShapes) {
         for (const Maker& maker : makers) {
@@ -401,7 +401,7 @@ TEST_F(QuitConfirmationScreensTest, ButtonsOnEveryShape) {
         restart(shape.w, shape.h);
         MainLevel = 1;
         SubLevel = 1;
-        auto confirm = LevelBackScreen::createScene();
+        auto confirm = LevelBackScreen::createScene(engine::Engine::get());
         const engine::Rect scr{{0, 0}, engine::Engine::get().director().winSize()};
         int checked = 0;
         for (engine::Node* layer : confirm->children())

@@ -48,7 +48,7 @@ protected:
     GamePlay* start(int ml, int sl) {
         MainLevel = ml;
         SubLevel = sl;
-        auto scene = GamePlay::create({ml, sl});
+        auto scene = GamePlay::create(engine::Engine::get(), {ml, sl});
         GamePlay* raw = scene.get();
         director().runWithScene(std::move(scene));
         return raw;

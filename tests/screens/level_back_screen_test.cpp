@@ -21,8 +21,8 @@ protected:
 
     // Pushes the confirmation over a plain scene and lets one frame pass so that it runs.
     LevelBackScreen* open() {
-        base_ = run(std::make_unique<engine::Scene>());
-        director().pushScene(LevelBackScreen::createScene());
+        base_ = run(std::make_unique<engine::Scene>(engine::Engine::get()));
+        director().pushScene(LevelBackScreen::createScene(engine::Engine::get()));
         frames(1);
         return layerOfRunningScene();
     }
@@ -89,7 +89,7 @@ TEST_F(ConfirmationTest, BackgroundFollowsThePlaySceneRuleWithTheLevelOneExcepti
     for (const Case& c : cases) {
         MainLevel = c.ml;
         SubLevel = c.sl;
-        auto scene = LevelBackScreen::createScene();
+        auto scene = LevelBackScreen::createScene(engine::Engine::get());
         ASSERT_TRUE(scene);
         auto* layer = dynamic_cast<LevelBackScreen*>(scene->children().at(0));
         ASSERT_NE(layer, nullptr);
@@ -195,7 +195,7 @@ protected:
         std::srand(1);
         MainLevel = 1;
         SubLevel = 1;
-        GamePlay* play = run(GamePlay::create({MainLevel, SubLevel}));
+        GamePlay* play = run(GamePlay::create(engine::Engine::get(), {MainLevel, SubLevel}));
         seconds(10.0);  // past the 7.1 s intro: listeners, hand and timer are running
         return play;
     }

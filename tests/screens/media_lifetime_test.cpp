@@ -23,7 +23,7 @@ engine::Assets& assets() { return engine::Engine::get().assets(); }
 std::unique_ptr<GamePlay> playScene(int mainLevel, int subLevel) {
     MainLevel = mainLevel;
     SubLevel = subLevel;
-    return GamePlay::create({mainLevel, subLevel});
+    return GamePlay::create(engine::Engine::get(), {mainLevel, subLevel});
 }
 
 } // namespace
@@ -32,7 +32,7 @@ class MediaLifetimeTest : public ScreenFixture {};
 
 TEST_F(MediaLifetimeTest, BackAtTheLevelSelectOnlyItsPicturesStay) {
     MainLevel = 4;  // the level select shows the preview of the level last chosen
-    run(LevelBackScreen::createScene());
+    run(LevelBackScreen::createScene(engine::Engine::get()));
     frames(2);
     const std::vector<std::string> levelSelect = assets().cachedPictures();
     ASSERT_FALSE(levelSelect.empty());
@@ -41,7 +41,7 @@ TEST_F(MediaLifetimeTest, BackAtTheLevelSelectOnlyItsPicturesStay) {
     frames(2);
     EXPECT_GT(assets().cachedPictures().size(), levelSelect.size());
 
-    director().replaceScene(LevelBackScreen::createScene());
+    director().replaceScene(LevelBackScreen::createScene(engine::Engine::get()));
     frames(2);
     EXPECT_EQ(assets().cachedPictures(), levelSelect);
 }
@@ -51,7 +51,7 @@ TEST_F(MediaLifetimeTest, TwoHundredSceneChangesHoldNoMoreThanTheFirstRound) {
     for (int round = 0; round < 100; ++round) {
         director().replaceScene(playScene(1 + round % 8, 1));
         frames(3);
-        director().replaceScene(LevelBackScreen::createScene());
+        director().replaceScene(LevelBackScreen::createScene(engine::Engine::get()));
         frames(3);
         if (round == 7) {  // every main level once
             firstPictures = assets().cachedPictures().size();
@@ -71,7 +71,7 @@ SDL_Surface* sceneShot(const char* renderer, int width, int height, bool title) 
     test.start(width, height);
     isBigScreen = width > 1.78f * static_cast<float>(height) ? 1 : 0;
     engine::Director& director = engine::Engine::get().director();
-    if (title) director.runWithScene(MainMenu::create());
+    if (title) director.runWithScene(MainMenu::create(engine::Engine::get()));
     else director.runWithScene(playScene(6, 1));
     for (int i = 0; i < 60; ++i) director.stepFrame();
     director.drawFrame(director.view()->renderer());

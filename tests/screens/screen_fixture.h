@@ -2,7 +2,7 @@
 // globals and the ad log reset, the ad log stamped with engine time. Time advances frame by frame.
 //
 //   class MyTest : public ScreenFixture {};
-//   TEST_F(MyTest, X) { run(MainMenu::create()); seconds(1.0); tap(centre()); EXPECT_EQ(adCalls(), ...); }
+//   TEST_F(MyTest, X) { run(MainMenu::create(engine::Engine::get())); seconds(1.0); tap(centre()); EXPECT_EQ(adCalls(), ...); }
 #pragma once
 
 #include "ads/ads.h"

@@ -61,7 +61,7 @@ public:
         config.dataDir = dataDir_;
         engine_ = std::make_unique<engine::Engine>(config);
         if (options_.designView) {
-            director().setView(engine::View::create("Demo"));
+            director().setView(engine::View::create(engine::Engine::get(), "Demo"));
             director().view()->setDesignResolutionSize(1920, 1220, engine::ResolutionPolicy::ShowField16x9);
         }
     }
