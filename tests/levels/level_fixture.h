@@ -57,13 +57,14 @@ protected:
         std::srand(7);
     }
 
-    engine::Director& director() { return engine::Engine::get().director(); }
+    engine::Engine& engine() const { return engine::Engine::get(); }
+    engine::Director& director() { return engine().director(); }
 
     // Builds and runs a play scene for main level ml, sub-level sl; nothing has advanced yet.
     GamePlay& start(int ml, int sl) {
         MainLevel = ml;
         SubLevel = sl;
-        auto scene = GamePlay::create(engine::Engine::get(), {ml, sl});
+        auto scene = GamePlay::create(engine(), {ml, sl});
         if (!scene) throw std::runtime_error("GamePlay set-up failed");
         scene_ = scene.get();
         director().runWithScene(std::move(scene));

@@ -76,7 +76,7 @@ protected:
         skipIntro();
     }
     engine::Rect screen() const {
-        const engine::Size w = engine::Engine::get().director().winSize();
+        const engine::Size w = engine().director().winSize();
         return {{0, 0}, w};
     }
     engine::Rect field() {
@@ -318,12 +318,12 @@ TEST_F(FrameEdgesTest, StripsShowWholeWavesClearOfTheButtonsAndThePandaIsWhole) 
         const char* name;
         std::function<std::unique_ptr<engine::Scene>()> make;
     };
-    const Maker makers[] = {{"title", [] { return std::unique_ptr<engine::Scene>(HelloWorld::create(engine::Engine::get())); }},
-                            {"level select", [] { return std::unique_ptr<engine::Scene>(MainMenu::create(engine::Engine::get())); }},
-                            {"play 1.1", [] {
+    const Maker makers[] = {{"title", [this] { return std::unique_ptr<engine::Scene>(HelloWorld::create(engine())); }},
+                            {"level select", [this] { return std::unique_ptr<engine::Scene>(MainMenu::create(engine())); }},
+                            {"play 1.1", [this] {
                                  MainLevel = 1;
                                  SubLevel = 1;
-                                 return std::unique_ptr<engine::Scene>(GamePlay::create(engine::Engine::get(), {MainLevel, SubLevel}));
+                                 return std::unique_ptr<engine::Scene>(GamePlay::create(engine(), {MainLevel, SubLevel}));
                              }}};
     for (const Shape& shape : kShapes) {
         for (const Maker& maker : makers) {
@@ -401,8 +401,8 @@ TEST_F(QuitConfirmationScreensTest, ButtonsOnEveryShape) {
         restart(shape.w, shape.h);
         MainLevel = 1;
         SubLevel = 1;
-        auto confirm = LevelBackScreen::createScene(engine::Engine::get());
-        const engine::Rect scr{{0, 0}, engine::Engine::get().director().winSize()};
+        auto confirm = LevelBackScreen::createScene(engine());
+        const engine::Rect scr{{0, 0}, engine().director().winSize()};
         int checked = 0;
         for (engine::Node* layer : confirm->children())
             for (engine::Node* n : layer->children()) {

@@ -56,7 +56,7 @@ TEST_P(SubLevelTableTest, TheBuilderLaysOutWhatTheRowSays) {
     EXPECT_NE(std::string(row.instruction), "");
     EXPECT_NE(std::find(texts.begin(), texts.end(), row.instruction), texts.end()) << "the instruction is not shown";
 
-    const engine::Assets& pack = engine::Engine::get().assets();
+    const engine::Assets& pack = engine().assets();
     EXPECT_TRUE(pack.exists(levels::backgroundPicture(row.id))) << levels::backgroundPicture(row.id);
     EXPECT_TRUE(pack.exists(row.instructionVoice)) << row.instructionVoice;
     for (int t = 1; t <= 4; ++t) {

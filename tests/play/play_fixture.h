@@ -40,7 +40,8 @@ protected:
 
     void TearDown() override { test_.stop(); }
 
-    engine::Director& director() { return engine::Engine::get().director(); }
+    engine::Engine& engine() const { return engine::Engine::get(); }
+    engine::Director& director() { return engine().director(); }
     engine::Audio& audio() { return engine::Engine::get().audio(); }
     engine::KeyValueStore& store() { return engine::Engine::get().store(); }
 
@@ -48,7 +49,7 @@ protected:
     GamePlay* start(int ml, int sl) {
         MainLevel = ml;
         SubLevel = sl;
-        auto scene = GamePlay::create(engine::Engine::get(), {ml, sl});
+        auto scene = GamePlay::create(engine(), {ml, sl});
         GamePlay* raw = scene.get();
         director().runWithScene(std::move(scene));
         return raw;

@@ -14,14 +14,14 @@ protected:
     // A bare running play scene (no set-up) with `count` objects of tag 1, named 0, 1, ..., shown (opacity 255,
     // scale 1) at homes (100 i, 100), with resting scales 0.5 + 0.1 i; plus `shadows` shadow sprites.
     GamePlay* bare(int count, int shadows = 0) {
-        auto scene = std::make_unique<GamePlay>(engine::Engine::get());
+        auto scene = std::make_unique<GamePlay>(engine());
         GamePlay* g = scene.get();
         g->mainLevel = MainLevel;  // the level, read as set-up reads it
         g->subLevel = SubLevel;
         g->spec = levels::findSubLevel({MainLevel, SubLevel});
         g->winSize = director().winSize();
         for (int i = 0; i < count; ++i) {
-            auto* o = g->addChild(engine::Sprite::create(engine::Engine::get().assets(), "object.png"));
+            auto* o = g->addChild(engine::Sprite::create(engine().assets(), "object.png"));
             o->setTag(1);
             o->setName(std::to_string(i));
             o->setPosition({100.0f * i, 100});
@@ -29,7 +29,7 @@ protected:
             g->startPositions.push_back({100.0f * i, 100});
             g->slotScales[0].push_back(0.5f + 0.1f * i);
         }
-        for (int i = 0; i < shadows; ++i) g->shadowSprites.push_back(g->addChild(engine::Sprite::create(engine::Engine::get().assets(), "s.png")));
+        for (int i = 0; i < shadows; ++i) g->shadowSprites.push_back(g->addChild(engine::Sprite::create(engine().assets(), "s.png")));
         director().runWithScene(std::move(scene));
         frames(1);
         return g;

@@ -86,10 +86,10 @@ TEST_F(SnapVariantsTest, EachLevelSnapsToItsRestAndCountsWhenTheSnapEnds) {
 }
 
 TEST_F(SnapVariantsTest, TheFirstFreeSlotIsTheFirstOneNobodyStandsOn) {
-    GamePlay g(engine::Engine::get());
+    GamePlay g(engine());
     for (int k = 0; k < 5; ++k) g.slotPositions[0].push_back({100.0f * k, 50});
     for (int k = 0; k < 3; ++k) {
-        auto* o = g.addChild(engine::Sprite::create(engine::Engine::get().assets(), "x.png"));
+        auto* o = g.addChild(engine::Sprite::create(engine().assets(), "x.png"));
         o->setTag(1);
         o->setName(std::to_string(k));
         g.dragObjects.push_back(o);

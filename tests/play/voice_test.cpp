@@ -41,7 +41,7 @@ TEST_F(VoiceTest, PlayVocalSpeaksTheWordOfTheTagInTheLevel) {
         {1, 1, 0, ""},                    {1, 4, -1, ""},                   {1, 4, 5, ""},
         {3, 3, 1, ""},                    {9, 1, 1, ""},
     };
-    GamePlay g(engine::Engine::get());
+    GamePlay g(engine());
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.ml << "." << c.sl << " tag " << c.tag);
         g.mainLevel = c.ml;
@@ -64,7 +64,7 @@ TEST_F(VoiceTest, PlayInstructionFollowsTheRuleOfEachLevel) {
         {5, 1, "instruction_5.mp3"},   {6, 1, "instruction_6.mp3"},   {7, 1, "instruction_7_1.mp3"},
         {7, 2, "instruction_7_2.mp3"}, {8, 1, "instruction_8.mp3"},
     };
-    GamePlay g(engine::Engine::get());
+    GamePlay g(engine());
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.ml << "." << c.sl);
         g.mainLevel = c.ml;

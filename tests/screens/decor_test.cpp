@@ -25,7 +25,7 @@ TEST_F(DecorTest, StripsRestWithWholeWavesAtOnceOnWideScreensAndAfterAGlideOther
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bigScreen);
         isBigScreen = c.bigScreen;
-        auto* scene = run(std::make_unique<engine::Scene>(engine::Engine::get()));
+        auto* scene = run(std::make_unique<engine::Scene>(engine()));
         const float w = winSize().width, midY = winSize().height / 2;
         decor::StripPair strips = decor::addDecorationStrips(*scene, scene->assets(), winSize());
         EXPECT_EQ(strips.left->picture(), "Yello_LineBG.png");
@@ -47,7 +47,7 @@ TEST_F(DecorTest, StripsRestWithWholeWavesAtOnceOnWideScreensAndAfterAGlideOther
 }
 
 TEST_F(DecorTest, DoubleBackgroundStretchesTheLowerCopyOnly) {
-    auto* scene = run(std::make_unique<engine::Scene>(engine::Engine::get()));
+    auto* scene = run(std::make_unique<engine::Scene>(engine()));
     decor::BackgroundPair bg = decor::addDoubleBackground(*scene, scene->assets(), "mainBg.png", winSize());
     ASSERT_EQ(scene->children().size(), 2u);
     EXPECT_EQ(scene->children()[0], bg.stretched);  // drawn first
@@ -80,12 +80,12 @@ TEST_F(DecorTest, EveryFrontEndSceneDrawsBackgroundThenStripsBeneathTheRest) {
         const char* background;
     };
     const Case cases[] = {
-        {"title", [this] { return run(HelloWorld::create(engine::Engine::get())); }, "mainBg.png"},
-        {"level select", [this] { return run(MainMenu::create(engine::Engine::get())); }, "level_bg.png"},
-        {"play", [this] { return run(GamePlay::create(engine::Engine::get(), {MainLevel, SubLevel})); }, "level_2_sub_1.png"},
+        {"title", [this] { return run(HelloWorld::create(engine())); }, "mainBg.png"},
+        {"level select", [this] { return run(MainMenu::create(engine())); }, "level_bg.png"},
+        {"play", [this] { return run(GamePlay::create(engine(), {MainLevel, SubLevel})); }, "level_2_sub_1.png"},
         {"quit confirmation",
          [this]() -> engine::Node* {
-             auto* scene = run(LevelBackScreen::createScene(engine::Engine::get()));
+             auto* scene = run(LevelBackScreen::createScene(engine()));
              return scene->children().front();
          },
          "level_2_sub_1.png"},
@@ -112,7 +112,7 @@ TEST_F(DecorTest, EveryFrontEndSceneDrawsBackgroundThenStripsBeneathTheRest) {
 
 // The title's scenery once its entrances are over: where each piece stands, and the rays faded in and turning.
 TEST_F(DecorTest, TitleSceneryStandsWhereItBelongs) {
-    HelloWorld* title = run(HelloWorld::create(engine::Engine::get()));
+    HelloWorld* title = run(HelloWorld::create(engine()));
     const float w = winSize().width, h = winSize().height;
     auto find = [&](const std::string& picture) -> engine::Sprite* {
         for (engine::Node* n : title->children())

@@ -32,14 +32,14 @@ protected:
 public:
     // The three scenes with a more-games button, each brought to where its button acts; returns the button.
     engine::Vec2 showLevelSelect() {
-        run(MainMenu::create(engine::Engine::get()));
+        run(MainMenu::create(engine()));
         seconds(1.0);
         return frameMorePoint();
     }
     engine::Vec2 showPlayFrame() {
         MainLevel = 2;
         SubLevel = 1;
-        play_ = run(GamePlay::create(engine::Engine::get(), {MainLevel, SubLevel}));
+        play_ = run(GamePlay::create(engine(), {MainLevel, SubLevel}));
         seconds(8.0);  // past the intro
         return frameMorePoint();
     }
@@ -241,13 +241,13 @@ TEST_F(GateTest, AThousandRandomTapsNeverPassTheGate) {
 
 TEST_F(GateTest, DigitsAreThreeDifferentOnesNamedInWordsAndLeaveTheGamesDrawsAlone) {
     const char* words[] = {"", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
-    run(std::make_unique<engine::Scene>(engine::Engine::get()));
+    run(std::make_unique<engine::Scene>(engine()));
     std::srand(7);
     const int expected = std::rand();
     std::srand(7);
     std::set<std::array<int, GrownUpGate::kDigits>> seen;
     for (std::uint32_t seed = 0; seed < 50; ++seed) {
-        director().pushScene(GrownUpGate::createScene(engine::Engine::get(), {}, seed));
+        director().pushScene(GrownUpGate::createScene(engine(), {}, seed));
         frames(1);
         GrownUpGate* g = gate();
         ASSERT_NE(g, nullptr);
@@ -272,10 +272,10 @@ TEST_F(GateTest, DigitsAreThreeDifferentOnesNamedInWordsAndLeaveTheGamesDrawsAlo
 }
 
 TEST_F(GateTest, OpenRefusesASecondGateWhileOneIsShowing) {
-    run(MainMenu::create(engine::Engine::get()));
+    run(MainMenu::create(engine()));
     int passed = 0;
-    EXPECT_TRUE(GrownUpGate::open(engine::Engine::get(), [&] { ++passed; }));
-    EXPECT_FALSE(GrownUpGate::open(engine::Engine::get(), [&] { passed += 100; }));
+    EXPECT_TRUE(GrownUpGate::open(engine(), [&] { ++passed; }));
+    EXPECT_FALSE(GrownUpGate::open(engine(), [&] { passed += 100; }));
     frames(1);
     EXPECT_EQ(director().sceneStack().size(), 2u);
     enterCode();
@@ -303,7 +303,7 @@ protected:
 };
 
 TEST_F(KioskTest, TheTitleIgnoresBackAndBackspace) {
-    run(HelloWorld::create(engine::Engine::get()));
+    run(HelloWorld::create(engine()));
     seconds(1.0);
     key(engine::Key::Back, "back");
     key(engine::Key::Backspace, "backspace");
@@ -316,7 +316,7 @@ TEST_F(KioskTest, TheTitleIgnoresBackAndBackspace) {
 TEST_F(KioskTest, TheWindowsCloseAsksTheGateAndOnlyPassingItEndsTheApp) {
     EXPECT_FALSE(SDL_GetHintBoolean(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, SDL_TRUE)) << "a close must not quit";
     GrownUpGate::setEnabled(false);  // the more-games switch does not matter here
-    run(MainMenu::create(engine::Engine::get()));
+    run(MainMenu::create(engine()));
     const SDL_Event close = windowEvent(SDL_WINDOWEVENT_CLOSE);
     EXPECT_FALSE(handleKioskEvent(windowEvent(SDL_WINDOWEVENT_MINIMIZED)));
 
@@ -341,7 +341,7 @@ TEST_F(KioskTest, TheWindowsCloseAsksTheGateAndOnlyPassingItEndsTheApp) {
 TEST_F(KioskTest, OutsideKioskModeTheCloseIsLeftToTheWindow) {
     setKioskMode(false);
     EXPECT_TRUE(SDL_GetHintBoolean(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, SDL_TRUE));
-    run(MainMenu::create(engine::Engine::get()));
+    run(MainMenu::create(engine()));
     EXPECT_FALSE(handleKioskEvent(windowEvent(SDL_WINDOWEVENT_CLOSE)));
     EXPECT_FALSE(GrownUpGate::isShowing());
 }

@@ -16,7 +16,7 @@ protected:
     HelloWorld* start(bool voiceOn, bool musicOn) {
         store().setBool("isVoiceOn", voiceOn);
         store().setBool("isMusicOn", musicOn);
-        HelloWorld* title = run(HelloWorld::create(engine::Engine::get()));
+        HelloWorld* title = run(HelloWorld::create(engine()));
         seconds(1.0);
         return title;
     }
@@ -40,7 +40,7 @@ TEST_F(TitleTest, BadgesShowTheStoredStateFromTheFirstFrame) {
     for (const Case& c : cases) {
         store().setBool("isVoiceOn", c.voice);
         store().setBool("isMusicOn", c.music);
-        auto title = HelloWorld::create(engine::Engine::get());  // not run yet: what the first frame will draw
+        auto title = HelloWorld::create(engine());  // not run yet: what the first frame will draw
         ASSERT_TRUE(title);
         ASSERT_NE(badge(title.get(), 1), nullptr);
         ASSERT_NE(badge(title.get(), 2), nullptr);

@@ -21,8 +21,8 @@ protected:
 
     // Pushes the confirmation over a plain scene and lets one frame pass so that it runs.
     LevelBackScreen* open() {
-        base_ = run(std::make_unique<engine::Scene>(engine::Engine::get()));
-        director().pushScene(LevelBackScreen::createScene(engine::Engine::get()));
+        base_ = run(std::make_unique<engine::Scene>(engine()));
+        director().pushScene(LevelBackScreen::createScene(engine()));
         frames(1);
         return layerOfRunningScene();
     }
@@ -49,7 +49,7 @@ protected:
     }
 
     std::vector<std::string> effectControlsSince(std::size_t first) {
-        const auto& all = engine::Engine::get().audio().effectControls();
+        const auto& all = engine().audio().effectControls();
         std::vector<std::string> calls;
         for (std::size_t i = first; i < all.size(); ++i) calls.push_back(all[i].call);
         return calls;
@@ -89,7 +89,7 @@ TEST_F(ConfirmationTest, BackgroundFollowsThePlaySceneRuleWithTheLevelOneExcepti
     for (const Case& c : cases) {
         MainLevel = c.ml;
         SubLevel = c.sl;
-        auto scene = LevelBackScreen::createScene(engine::Engine::get());
+        auto scene = LevelBackScreen::createScene(engine());
         ASSERT_TRUE(scene);
         auto* layer = dynamic_cast<LevelBackScreen*>(scene->children().at(0));
         ASSERT_NE(layer, nullptr);
@@ -147,7 +147,7 @@ TEST_F(ConfirmationTest, EachButtonAloneAndTouchesElsewhere) {
                           {"empty corner", {-1000, 550}, "none", 0, {"pause"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::size_t controlsBefore = engine::Engine::get().audio().effectControls().size();
+        const std::size_t controlsBefore = engine().audio().effectControls().size();
         open();
         const auto adsBefore = adCalls().size();
         const int clicksBefore = clicks();
@@ -195,7 +195,7 @@ protected:
         std::srand(1);
         MainLevel = 1;
         SubLevel = 1;
-        GamePlay* play = run(GamePlay::create(engine::Engine::get(), {MainLevel, SubLevel}));
+        GamePlay* play = run(GamePlay::create(engine(), {MainLevel, SubLevel}));
         seconds(10.0);  // past the 7.1 s intro: listeners, hand and timer are running
         return play;
     }

@@ -19,7 +19,7 @@ TEST_F(LevelSelectTest, EveryButtonStartsItsLevelAtSubLevelOneAndRequestsAnInter
         SCOPED_TRACE(n);
         MainLevel = n == 1 ? 2 : 1;
         SubLevel = 4;  // whatever was played last
-        MainMenu* menu = run(MainMenu::create(engine::Engine::get()));
+        MainMenu* menu = run(MainMenu::create(engine()));
         EXPECT_EQ(CurScreen, 2);
         seconds(1.0);
         const auto adsBefore = adCalls().size();
@@ -38,7 +38,7 @@ TEST_F(LevelSelectTest, EveryButtonStartsItsLevelAtSubLevelOneAndRequestsAnInter
 }
 
 TEST_F(LevelSelectTest, ButtonsPopInOneAfterAnotherAndTheEighthIsFullSizeAtOneSecond) {
-    MainMenu* menu = run(MainMenu::create(engine::Engine::get()));
+    MainMenu* menu = run(MainMenu::create(engine()));
     const engine::Vec2 offsets[8] = {{-173, 270}, {265, 270}, {700, 270}, {-173, -50},
                                      {265, -50},  {700, -50}, {40, -370}, {480, -370}};
     for (int n = 1; n <= 8; ++n) {
@@ -70,7 +70,7 @@ TEST_F(LevelSelectTest, HomeBackAndBackspaceLeadToTheTitle) {
                           {"backspace", false, engine::Key::Backspace}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        run(MainMenu::create(engine::Engine::get()));
+        run(MainMenu::create(engine()));
         seconds(1.0);
         const int clicksBefore = clicks();
         if (c.home)
@@ -89,7 +89,7 @@ TEST_F(LevelSelectTest, HomeBackAndBackspaceLeadToTheTitle) {
 
 TEST_F(LevelSelectTest, OtherKeysDoNothingAndMoreGamesStays) {
     GrownUpGate::setEnabled(false);  // the flow without the gate; grown_up_gate_test covers it with the gate
-    run(MainMenu::create(engine::Engine::get()));
+    run(MainMenu::create(engine()));
     seconds(1.0);
     key(engine::Key::Other, "Return");
     EXPECT_EQ(clicks(), 0);

@@ -28,7 +28,8 @@ protected:
     void SetUp() override { test_.start(); }
     void TearDown() override { test_.stop(); }
 
-    engine::Director& director() { return engine::Engine::get().director(); }
+    engine::Engine& engine() const { return engine::Engine::get(); }
+    engine::Director& director() { return engine().director(); }
     engine::KeyValueStore& store() { return engine::Engine::get().store(); }
     engine::Audio& audio() { return engine::Engine::get().audio(); }
     engine::Size winSize() { return director().winSize(); }

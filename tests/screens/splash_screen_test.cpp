@@ -21,7 +21,7 @@ TEST_F(SplashTest, WritesBothSettingsKeepingStoredValuesAndStartsMusicAtFourSeco
         SCOPED_TRACE(c.name);
         if (c.voiceBefore >= 0) store().setBool("isVoiceOn", c.voiceBefore == 1);
         if (c.musicBefore >= 0) store().setBool("isMusicOn", c.musicBefore == 1);
-        run(SplashScreen::create(engine::Engine::get()));
+        run(SplashScreen::create(engine()));
         ASSERT_TRUE(store().has("isVoiceOn"));
         ASSERT_TRUE(store().has("isMusicOn"));
         EXPECT_EQ(store().getBool("isVoiceOn", !c.voiceAfter), c.voiceAfter);
@@ -52,7 +52,7 @@ TEST_F(SplashTest, WritesBothSettingsKeepingStoredValuesAndStartsMusicAtFourSeco
 }
 
 TEST_F(SplashTest, BackKeyAndTouchesDoNothing) {
-    run(SplashScreen::create(engine::Engine::get()));
+    run(SplashScreen::create(engine()));
     seconds(1);
     key(engine::Key::Back, "back");
     key(engine::Key::Backspace, "backspace");
