@@ -1,7 +1,7 @@
 // Node: the element of the scene graph. A parent owns its children; everyone else holds plain non-owning
 // pointers (or a NodeRef where the pointer may outlive the node).
 //
-//   auto* hand = scene->addChild(Sprite::create("hand.png"), 150);
+//   auto* hand = scene->addChild(Sprite::create(scene->assets(), "hand.png"), 150);
 //   hand->setPosition({100, 200});
 //   hand->runAction(sequence(fadeTo(0.2, 255), moveTo(1.0, {400, 200})));
 //   hand->removeFromParent();   // detached now, freed between frames: pointers stay valid this frame

@@ -1,6 +1,7 @@
 # The game's libraries are layered, one folder each (app/CMakeLists.txt): an include of ours may only name the
 # library's own folder or one below it. Run as `cmake -DROOT=<source folder> -P layers.cmake`; fails listing
-# each include that runs back up.
+# each include that runs back up, and each engine file that reaches for the running engine (Engine::get() or
+# Engine::exists(), which are for the program at the top: the engine hands itself on, engine/engine.h).
 #
 #   engine, ads  <  common  <  levels  <  screens  <  play  <  app  <  platform (the entry points)
 
@@ -31,8 +32,21 @@ foreach(folder engine ads common levels screens play app platform)
   endforeach()
 endforeach()
 
+file(GLOB engine_files ${ROOT}/engine/*.h ${ROOT}/engine/*.cpp)
+foreach(file ${engine_files})
+  get_filename_component(base ${file} NAME_WE)
+  if(base STREQUAL "engine")
+    continue()
+  endif()
+  file(STRINGS ${file} calls REGEX "Engine::(get|exists)\\(\\)")
+  if(calls)
+    file(RELATIVE_PATH name ${ROOT} ${file})
+    list(APPEND faults "${name} reaches for the running engine instead of being handed it")
+  endif()
+endforeach()
+
 if(faults)
   list(JOIN faults "\n  " text)
-  message(FATAL_ERROR "Includes that run back up the layers:\n  ${text}")
+  message(FATAL_ERROR "Includes that run back up the layers, or engine files that reach up for their engine:\n  ${text}")
 endif()
-message(STATUS "The layers hold: no include runs back up")
+message(STATUS "The layers hold: no include runs back up, and the engine is handed its context")
