@@ -153,7 +153,7 @@ TEST_F(HeadlessEngine, MenuSwallowsTouchesOnItsButtonsOnly) {
     director().replaceScene(make(*eng));
     auto* s = static_cast<CountingScene*>(director().runningScene());
     int fired = 0;
-    auto menu = Menu::create(*scene);
+    auto menu = Menu::create(*s);
     auto* button = menu->addChild(MenuItemImage::create(eng->assets(), "next.png", "next.png", [&](Node*) { ++fired; }));
     button->setPosition({500, 500});   // a 100 x 100 placeholder: 450..550
     s->addChild(std::move(menu), 101);

@@ -102,7 +102,7 @@ TEST_F(MediaEngine, OverlayScenesDrawOverTheScenesBeneath) {
     auto push = [this](bool overlay) {
         auto s = std::make_unique<engine::Scene>(*eng);
         s->setOverlay(overlay);
-        s->addChild(engine::ColorLayer::create(*scene, {0, 255, 0, 128}));
+        s->addChild(engine::ColorLayer::create(*s, {0, 255, 0, 128}));
         director().pushScene(std::move(s));
         frames(1);
         return designPixel(screenshot(), {500, 500});
