@@ -16,11 +16,11 @@
 // its laid-out place; touches reach it in its own coordinates all the same (Director::windowToScene), and
 // nodes that keep to an edge of the screen follow that edge (Node::keepToScreenEdges).
 //
-// A Layer covers the window (content size = the window size of its scene's director when it is made, position = its
-// bottom-left corner,
-// scale and rotation about its centre). A ColorLayer fills that rectangle with its colour, and the whole
-// screen while its rectangle is its scene's (a full-window layer, also after the screen changed shape); its
-// opacity is its colour's alpha and does not fade its children.
+// A Layer is made for the scene it goes into and covers the window (content size = the window size of that
+// scene's director when the layer is made, position = its bottom-left corner, scale and rotation about its
+// centre). A ColorLayer fills that rectangle with its colour, and the whole screen while its rectangle is its
+// scene's (a full-window layer, also after the screen changed shape); its opacity is its colour's alpha and does
+// not fade its children.
 #pragma once
 
 #include "engine/node.h"
