@@ -114,11 +114,12 @@ constexpr Offset kSlideTargets[] = {{-550, 420}, {-680, -290}, {540, 420}, {700,
 constexpr const char* kSlidePictures[4] = {"LV_%d_Sub_2_S_1_%d.png", "LV_%d_Sub_2_S_2_%d.png",
                                            "LV_%d_Sub_2_S_3_%d.png", "LV_%d_Sub_2_S_4_%d.png"};  // by set
 
+// No home box meets its own target's area: a tap at home is never a drop.
 constexpr ColourRow kSlideObjects[] = {
     // set  n  index  tag  home  slot  z  scale  hidden
-    {1, 1, 0, 1, {-150, 60}, {-730, 400}, 2, 0.7f, false},
+    {1, 1, 0, 1, {-150, 56}, {-730, 400}, 2, 0.7f, false},
     {1, 2, 1, 1, {130, -500}, {-600, 190}, 1, 0.8f, false},
-    {1, 3, 2, 1, {-150, 60}, {-300, 400}, 2, 0.7f, true},
+    {1, 3, 2, 1, {-150, 56}, {-300, 400}, 2, 0.7f, true},
     {2, 1, 3, 2, {-230, -480}, {-840, -490}, 2, 1.0f, true},
     {2, 2, 4, 2, {-200, -480}, {-550, -480}, 2, 0.8f, false},
     {2, 3, 5, 2, {-85, 240}, {-810, -150}, 1, 0.55f, false},

@@ -1,7 +1,10 @@
 // Main level 6, road and air vehicles: road vehicles (set 1, tag 1) onto the road, air vehicles (set 2,
-// tag 2) into the sky. Four vehicles stand at a time on a line of places falling by about 25 degrees from the
-// upper left to the lower right: A (-620, 320), B (-260, 130), C (180, -60), D (630, -270). Road vehicles are
-// turned by their slotRotations entry for their whole life; air vehicles are not turned.
+// tag 2) into the sky. Four vehicles stand at a time on a line of places falling by 25 degrees from the
+// upper left to the lower right, along the middle of the grass between the road and the sky: A (-620, 313),
+// B (-260, 145), C (180, -60), D (630, -270). Any vehicle can come to any place, and there the box of a turned
+// road vehicle stays clear of the road and that of an air vehicle clear of the sky, so that a tap at a place
+// is never a drop. Road vehicles are turned by their slotRotations entry for their whole life; air vehicles
+// are not turned.
 #include "levels/play_field.h"
 
 #include "engine/actions.h"
@@ -18,7 +21,7 @@ using levels::Offset;
 
 const Offset kVehicleTargets[] = {{-280, -350}, {370, 350}};  // the road, the sky
 
-constexpr Offset A{-620, 320}, B{-260, 130}, C{180, -60}, D{630, -270};
+constexpr Offset A{-620, 313}, B{-260, 145}, C{180, -60}, D{630, -270};
 
 constexpr ObjectRow kVehicleObjects[] = {
     // set  n  index  start  resting scale  resting point

@@ -40,6 +40,14 @@ struct Off {
     float dy = 0;
 };
 
+// The screen shapes the level tests go through (restart), from 4:3 to 21:9.
+struct ScreenShape {
+    int w, h;
+    std::string name() const { return std::to_string(w) + "x" + std::to_string(h); }
+};
+inline constexpr ScreenShape kScreenShapes[] = {{2048, 1536}, {2160, 1440}, {1920, 1200}, {1920, 1080},
+                                                {2340, 1080}, {2400, 1080}, {2520, 1080}};
+
 class LevelFixture : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -239,7 +239,7 @@ TEST_P(PanelRefillTest, EachPlacementRefillsTheFreedPlaceUntilNoObjectWaits) {
     EXPECT_EQ(SubLevel, c.sl + 1);
 }
 
-const Off kVehiclePlaces[] = {{-620, 320}, {-260, 130}, {180, -60}, {630, -270}};
+const Off kVehiclePlaces[] = {{-620, 313}, {-260, 145}, {180, -60}, {630, -270}};
 
 INSTANTIATE_TEST_SUITE_P(
     RandomRevealSubLevels, PanelRefillTest,

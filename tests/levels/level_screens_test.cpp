@@ -25,14 +25,6 @@
 
 namespace {
 
-struct Shape {
-    int w, h;
-    std::string name() const { return std::to_string(w) + "x" + std::to_string(h); }
-};
-
-constexpr Shape kShapes[] = {{2048, 1536}, {2160, 1440}, {1920, 1200}, {1920, 1080},
-                             {2340, 1080}, {2400, 1080}, {2520, 1080}};
-
 // The 16:9 field around the window centre: 1220 high and 1220 x 16 / 9 wide.
 constexpr float kFieldHalfWidth = 1220.0f * 16 / 9 / 2;
 constexpr float kFieldHalfHeight = 610;
@@ -70,7 +62,7 @@ struct Case {
 class LevelScreensTest : public LevelFixture, public ::testing::WithParamInterface<Case> {
 protected:
     // The case's sub-level on a fresh screen of the given shape, past its intro.
-    void startOnShape(const Shape& shape) {
+    void startOnShape(const ScreenShape& shape) {
         restart(shape.w, shape.h);
         start(GetParam().ml, GetParam().sl);
         skipIntro();
@@ -133,7 +125,7 @@ protected:
 
 TEST_P(LevelScreensTest, RestingObjectsStayInTheFieldOnEveryShape) {
     const Case c = GetParam();
-    for (const Shape& shape : kShapes) {
+    for (const ScreenShape& shape : kScreenShapes) {
         SCOPED_TRACE(shape.name());
         startOnShape(shape);
         checkResting("after set-up");
@@ -176,7 +168,7 @@ TEST_P(LevelScreensTest, RestingObjectsStayInTheFieldOnEveryShape) {
 // out: panels, shelves, baskets, the trolley, title cards, shadows) meets a button's box.
 TEST_P(LevelScreensTest, NoTargetLiesUnderAFrameButtonOnEveryShape) {
     const Case c = GetParam();
-    for (const Shape& shape : kShapes) {
+    for (const ScreenShape& shape : kScreenShapes) {
         SCOPED_TRACE(shape.name());
         startOnShape(shape);
         frames(60);  // panels and shadows that slide or grow in have come to rest
@@ -261,7 +253,7 @@ std::vector<Uint32> column(const SDL_Surface& s, int x) {
 // picture covers the frame's leftmost and rightmost pixel columns, so those columns are the upper picture's own
 // (the same with the stretched copy hidden, and not the empty frame's), and the stretched copy never shows.
 TEST_F(BackgroundEdgesTest, UpperPictureReachesBothEdgesOnEveryShape) {
-    for (const Shape& shape : kShapes) {
+    for (const ScreenShape& shape : kScreenShapes) {
         for (int ml = 1; ml <= 8; ++ml) {
             SCOPED_TRACE(shape.name() + " ML" + std::to_string(ml));
             restart(shape.w, shape.h);
@@ -325,7 +317,7 @@ TEST_F(FrameEdgesTest, StripsShowWholeWavesClearOfTheButtonsAndThePandaIsWhole) 
                                  SubLevel = 1;
                                  return std::unique_ptr<engine::Scene>(GamePlay::create(engine(), {MainLevel, SubLevel}));
                              }}};
-    for (const Shape& shape : kShapes) {
+    for (const ScreenShape& shape : kScreenShapes) {
         for (const Maker& maker : makers) {
             SCOPED_TRACE(shape.name() + " " + maker.name);
             restart(shape.w, shape.h);
@@ -396,7 +388,7 @@ class QuitConfirmationScreensTest : public LevelFixture {};
 
 // The confirmation's panel and its three buttons are wholly on every screen shape.
 TEST_F(QuitConfirmationScreensTest, ButtonsOnEveryShape) {
-    for (const Shape& shape : kShapes) {
+    for (const ScreenShape& shape : kScreenShapes) {
         SCOPED_TRACE(shape.name());
         restart(shape.w, shape.h);
         MainLevel = 1;

@@ -5,13 +5,15 @@
 // centre of another target's zone and goes home with the try-again sound, and only its own target's marker
 // lights. In the shadow sub-levels an object's zone is where its held box covers its shadow. The finger counts
 // as much as the picture: with the finger in its own zone and the picture floating above it the drop counts,
-// with the finger in another target's zone it does not.
+// with the finger in another target's zone it does not. And a tap (a pick and a release where it was picked)
+// never counts, from any point of any home on any screen shape.
 #include "level_fixture.h"
 
 #include "engine/audio.h"
 #include "play/drag_and_drop_rules.h"
 #include "play/target_zones.h"
 
+#include <algorithm>
 #include <optional>
 #include <sstream>
 
@@ -234,6 +236,88 @@ TEST_P(ZoneDropTest, TheFingerInItsOwnZoneCountsAndInAnothersDoesNot) {
         frames(30);
     }
     EXPECT_EQ(SubLevel, GetParam().sl + 1);
+}
+
+// Points of a box as fractions of its size: its centre, and every eighth of the way round its edges (corners
+// included).
+std::vector<Vec2> boxProbes() {
+    std::vector<Vec2> out{{0.5f, 0.5f}};
+    for (int k = 0; k < 8; ++k) {
+        const float f = static_cast<float>(k) / 8;
+        out.insert(out.end(), {{f, 0}, {1, f}, {1 - f, 1}, {0, 1 - f}});
+    }
+    return out;
+}
+
+// A tap is never a drop: the child has to carry the object to where it goes. On every screen shape, through the
+// sub-level (each shape with its own seed, so the random reveals bring other objects into the homes), every
+// object that comes to rest at a home is picked and let go without moving, at its box's centre and all round
+// its edges; every such tap sends it home uncounted. Where a higher object covers the point, the tap is
+// that object's, and counts against it.
+TEST_P(ZoneDropTest, ATapAtHomeIsNeverADrop) {
+    const ZoneCase& c = GetParam();
+    unsigned seed = 7;
+    for (const ScreenShape& shape : kScreenShapes) {
+        SCOPED_TRACE(shape.name());
+        restart(shape.w, shape.h);
+        std::srand(seed++);
+        start(c.ml, c.sl);
+        skipIntro();
+        GamePlay& g = scene();
+
+        std::vector<std::string> counted;  // one line per tap that counted
+        std::vector<std::pair<int, Vec2>> tapped;  // objects already tapped at that home
+        const auto settle = [&] {
+            for (int f = 0; f < 60; ++f) {
+                bool moving = false;
+                for (int i : shownUnplaced()) moving = moving || object(i)->numberOfRunningActions() != 0;
+                if (!moving) return;
+                frames(1);
+            }
+        };
+        const auto tap = [&](Vec2 finger) {
+            director().touchBegan(finger);
+            frames(1);
+            const int j = g.pickedIndex;
+            if (j < 0) {
+                ADD_FAILURE() << "nothing picked at (" << offsetOf(finger).dx << ", " << offsetOf(finger).dy << ")";
+                director().touchEnded(finger);
+                frames(1);
+                return;
+            }
+            const int t = object(j)->tag();
+            const int before = g.correctDrops;
+            director().touchEnded(finger);
+            frames(1);
+            if (g.correctDrops != before) {
+                const Off at = offsetOf(finger), home = offsetOf(g.startPositions[static_cast<std::size_t>(j)]);
+                std::ostringstream line;
+                line << "object " << j << " (target " << t << ", home " << home.dx << ", " << home.dy << ") tapped at ("
+                     << at.dx << ", " << at.dy << ")";
+                counted.push_back(line.str());
+            }
+            for (int f = 0; f < 30 && object(j)->numberOfRunningActions() != 0; ++f) frames(1);
+        };
+
+        for (int placed = 0; placed < count(); ++placed) {
+            settle();
+            for (int i : shownUnplaced()) {
+                const Vec2 home = g.startPositions[static_cast<std::size_t>(i)];
+                if (!pickable(i) || object(i)->position() != home) continue;
+                if (std::find(tapped.begin(), tapped.end(), std::pair{i, home}) != tapped.end()) continue;
+                tapped.emplace_back(i, home);
+                const engine::Rect b = object(i)->worldBoundingBox();
+                for (const Vec2 f : boxProbes())
+                    if (pickable(i)) tap({b.minX() + f.x * b.size.width, b.minY() + f.y * b.size.height});
+            }
+            const int i = nextPickable();
+            if (i < 0) break;
+            place(i);
+        }
+        std::ostringstream all;
+        for (const std::string& line : counted) all << "\n  " << line;
+        EXPECT_TRUE(counted.empty()) << "taps counted as drops:" << all.str();
+    }
 }
 
 const ZoneCase kZoneCases[] = {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {2, 1}, {2, 2}, {2, 3}, {3, 1},
