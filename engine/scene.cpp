@@ -33,7 +33,7 @@ Vec2 Scene::screenOffset() const {
     return {(now.width - layoutSize_.width) / 2, (now.height - layoutSize_.height) / 2};
 }
 
-Layer::Layer(const Scene& scene) { makeFullWindow(*this, scene.engine()); }
+Layer::Layer(const Scene& scene) : madeFor_(&scene) { makeFullWindow(*this, scene.engine()); }
 
 ColorLayer::ColorLayer(const Scene& scene, Color4B color) : Layer(scene), color_{color.r, color.g, color.b} {
     setOpacity(color.a);

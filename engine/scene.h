@@ -16,7 +16,8 @@
 // its laid-out place; touches reach it in its own coordinates all the same (Director::windowToScene), and
 // nodes that keep to an edge of the screen follow that edge (Node::keepToScreenEdges).
 //
-// A Layer is made for the scene it goes into and covers the window (content size = the window size of that
+// A Layer is made for the scene it goes into (madeFor(), whose engine it reaches as engine() and assets()
+// even before it is added) and covers the window (content size = the window size of that
 // scene's director when the layer is made, position = its bottom-left corner, scale and rotation about its
 // centre). A ColorLayer fills that rectangle with its colour, and the whole screen while its rectangle is its
 // scene's (a full-window layer, also after the screen changed shape); its opacity is its colour's alpha and does
@@ -60,6 +61,13 @@ public:
     explicit Layer(const Scene& scene);
     static std::unique_ptr<Layer> create(const Scene& scene) { return std::make_unique<Layer>(scene); }
     const char* typeName() const override { return "Layer"; }
+
+    const Scene& madeFor() const { return *madeFor_; }
+    Engine& engine() const { return madeFor_->engine(); }
+    Assets& assets() const { return madeFor_->assets(); }
+
+private:
+    const Scene* madeFor_;
 };
 
 class ColorLayer : public Layer {

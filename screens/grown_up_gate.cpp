@@ -99,7 +99,7 @@ std::unique_ptr<Scene> GrownUpGate::createScene(Engine& engine, std::function<vo
 }
 
 GrownUpGate::GrownUpGate(const Scene& scene, std::function<void()> onPassed, std::uint32_t seed)
-    : Layer(scene), scene_(scene), onPassed_(std::move(onPassed)), random_(seed) {
+    : Layer(scene), onPassed_(std::move(onPassed)), random_(seed) {
     ++liveGates;
 }
 
@@ -112,7 +112,7 @@ bool GrownUpGate::init() {
     const Size winSize = engine().director().winSize();
     const Vec2 c{winSize.width / 2, winSize.height / 2};
 
-    addChild(ColorLayer::create(scene_, kVeil));
+    addChild(ColorLayer::create(madeFor(), kVeil));
     panelSprite = addChild(Sprite::create(assets(), "gate_panel.png"));
     panelSprite->setPosition(c);
     addChild(Sprite::create(assets(), "gate_grownup.png"))->setPosition(c + kGrownUpOffset);

@@ -39,7 +39,6 @@
 #include <string>
 
 namespace engine {
-class Assets;
 class Engine;
 class Label;
 class Sprite;
@@ -103,11 +102,6 @@ private:
     void mistake();
     void leave(bool passed);
 
-    // The scene this layer is made for and lives in (it owns the layer).
-    engine::Engine& engine() const { return scene_.engine(); }
-    engine::Assets& assets() const { return scene_.assets(); }
-
-    const engine::Scene& scene_;
     std::function<void()> onPassed_;
     std::mt19937 random_;  // the gate's own generator
     std::array<int, kDigits> code_{};

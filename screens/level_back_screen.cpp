@@ -22,7 +22,7 @@ std::unique_ptr<Scene> LevelBackScreen::createScene(Engine& engine) {
     return scene;
 }
 
-LevelBackScreen::LevelBackScreen(const Scene& scene) : Layer(scene), scene_(scene) {}
+LevelBackScreen::LevelBackScreen(const Scene& scene) : Layer(scene) {}
 
 bool LevelBackScreen::init() {
     decor::addDialogListeners(*this, [this](const Touch& touch) { return onTouchBegan(touch); },

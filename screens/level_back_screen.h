@@ -19,7 +19,6 @@
 #include <string>
 
 namespace engine {
-class Assets;
 class Engine;
 class Sprite;
 struct Touch;
@@ -43,11 +42,4 @@ public:
     engine::Sprite* yesButton = nullptr;
     engine::Sprite* noButton = nullptr;
     engine::Sprite* moreButton = nullptr;
-
-private:
-    // The scene this layer is made for and lives in (it owns the layer).
-    engine::Engine& engine() const { return scene_.engine(); }
-    engine::Assets& assets() const { return scene_.assets(); }
-
-    const engine::Scene& scene_;
 };
